@@ -1,0 +1,3 @@
+// Intentionally empty. A static library needs at least one source of its own:
+// the pictures live in a resource object library that Qt links straight into
+// each consumer, not in this archive.

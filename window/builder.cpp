@@ -1,0 +1,157 @@
+#include "builder.h"
+
+#include "captionlabel.h"
+#include "picturebutton.h"
+#include "shape.h"
+
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <ranges>
+
+using layout::Control;
+using layout::Kind;
+
+QColor toQColor(drill::Colore colour) {
+    return QColor(colour.r, colour.g, colour.b);
+}
+
+QRect toPixels(layout::Twips place) {
+    constexpr int p = layout::twipsPerPixel;
+    return QRect(place.left / p, place.top / p, place.width / p, place.height / p);
+}
+
+QFont toQFont(const layout::Font& font) {
+    // Metric-compatible faces stand in where the named ones are not installed.
+    static const QHash<QString, QString> standIns{
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+    };
+    QFont result;
+    const QString family = QString::fromUtf8(font.family);
+    result.setFamilies({family, standIns.value(family, family)});
+    result.setPointSizeF(font.points);
+    result.setBold(font.bold);
+    result.setItalic(font.italic);
+    return result;
+}
+
+QIcon picture(const char* base) {
+    QIcon icon;
+    if (!base) return icon;
+    const QString name = QString::fromUtf8(base);
+    icon.addFile(name + ".svg", QSize(32, 32));
+    icon.addFile(name + "-16.svg", QSize(16, 16));
+    return icon;
+}
+
+static QCursor pointerFrom(const char* resource, int size) {
+    const QPixmap face = QIcon(QString::fromUtf8(resource)).pixmap(size, size);
+    return QCursor(face, size / 2, size / 2);
+}
+
+QCursor facePointer() {
+    return pointerFrom(layout::facePointer, layout::facePointerSize);
+}
+QCursor squarePointer() {
+    return pointerFrom(layout::squarePointer, layout::squarePointerSize);
+}
+
+namespace {
+
+void setColours(QWidget* widget, const Control& row, QPalette::ColorRole backRole,
+                QPalette::ColorRole foreRole) {
+    QPalette colours = widget->palette();
+    if (row.back) colours.setColor(backRole, toQColor(*row.back));
+    if (row.fore) colours.setColor(foreRole, toQColor(*row.fore));
+    widget->setPalette(colours);
+}
+
+QIcon buttonPicture(const layout::Pictures& pictures) {
+    QIcon icon = picture(pictures.normal);
+    if (pictures.disabled) {
+        const QIcon disabled = picture(pictures.disabled);
+        for (int size : {32, 16})
+            icon.addPixmap(disabled.pixmap(size), QIcon::Disabled);
+    }
+    return icon;
+}
+
+QWidget* create(const Control& row, QWidget* parent) {
+    const QString text = QString::fromUtf8(row.text);
+    switch (row.kind) {
+    case Kind::PushButton: {
+        auto* button = new QPushButton(text, parent);
+        return button;
+    }
+    case Kind::TextBox: {
+        auto* box = new QLineEdit(text, parent);
+        setColours(box, row, QPalette::Base, QPalette::Text);
+        box->setFrame(row.border);
+        box->setReadOnly(row.readOnly);
+        if (row.maxLength > 0) box->setMaxLength(row.maxLength);
+        box->setAlignment(row.align == layout::Align::Centre ? Qt::AlignCenter
+                                                             : Qt::AlignLeft | Qt::AlignVCenter);
+        return box;
+    }
+    case Kind::PictureButton: {
+        auto* button = new PictureButton(buttonPicture(row.pictures), picture(row.pictures.pressed), parent);
+        button->setText(text);
+        setColours(button, row, QPalette::Button, QPalette::ButtonText);
+        return button;
+    }
+    case Kind::Circle:
+    case Kind::Rectangle: {
+        const auto form = row.kind == Kind::Circle ? Shape::Form::Circle : Shape::Form::Rectangle;
+        return new Shape(form, toQColor(row.back.value_or(drill::Colore{})),
+                         toQColor(row.fore.value_or(drill::Colore{})), parent);
+    }
+    case Kind::Label: {
+        auto* label = new CaptionLabel(parent);
+        setColours(label, row, QPalette::Window, QPalette::WindowText);
+        label->setAlignment(row.align == layout::Align::Centre ? Qt::AlignCenter
+                                                               : Qt::AlignLeft | Qt::AlignVCenter);
+        label->setBorder(row.border);
+        return label;
+    }
+    }
+    return nullptr;
+}
+
+void applyPointer(QWidget* widget, layout::Pointer pointer) {
+    switch (pointer) {
+    case layout::Pointer::Inherit:
+        break;
+    case layout::Pointer::SquareIcon:
+        widget->setCursor(squarePointer());
+        break;
+    case layout::Pointer::Text:
+        widget->setCursor(Qt::IBeamCursor);
+        break;
+    case layout::Pointer::Button:
+        widget->setCursor(Qt::ArrowCursor);
+        break;
+    }
+}
+
+} // namespace
+
+QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* parent) {
+    QHash<QString, QWidget*> byName;
+    // Later siblings stack in front of earlier ones, so the back row is made first.
+    for (const Control& row : rows | std::views::reverse) {
+        QWidget* widget = create(row, parent);
+        widget->setObjectName(QString::fromUtf8(row.name));
+        widget->setGeometry(toPixels(row.place));
+        if (row.font.family) widget->setFont(toQFont(row.font));
+        if (row.tooltip) widget->setToolTip(QString::fromUtf8(row.tooltip));
+        applyPointer(widget, row.pointer);
+        widget->setEnabled(row.enabled);
+        widget->setVisible(row.visible);
+        if (auto* label = qobject_cast<CaptionLabel*>(widget)) label->setCaption(QString::fromUtf8(row.text));
+        byName.insert(widget->objectName(), widget);
+    }
+    return byName;
+}

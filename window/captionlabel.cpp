@@ -1,0 +1,37 @@
+#include "captionlabel.h"
+
+#include <QPainter>
+
+CaptionLabel::CaptionLabel(QWidget* parent)
+    : QLabel(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CaptionLabel::setCaption(const QString& caption) {
+    setText(caption);
+    resize(caption.isEmpty() ? QSize(0, 0) : sizeHint());
+}
+
+void CaptionLabel::setTextColour(QColor colour) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, colour);
+    setPalette(colours);
+}
+
+QColor CaptionLabel::textColour() const {
+    return palette().color(QPalette::WindowText);
+}
+
+void CaptionLabel::setBorder(bool border) {
+    border_ = border;
+    setContentsMargins(border ? QMargins(1, 1, 1, 1) : QMargins());
+    setCaption(text());
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!border_) return;
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

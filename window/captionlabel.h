@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that keeps its left and top edges and takes the size of its caption whenever the caption
+// changes; an empty caption leaves nothing visible.
+class CaptionLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit CaptionLabel(QWidget* parent = nullptr);
+
+    void setCaption(const QString& caption);
+    void setTextColour(QColor colour);
+    QColor textColour() const;
+    // A one-pixel black frame around the caption, whatever the text colour.
+    void setBorder(bool border);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool border_ = false;
+};

@@ -1,0 +1,124 @@
+// The exercise cycle: start-up, the new-exercise sequence, the check routine and the answer box's keys.
+#include "tavola.h"
+
+#include "builder.h"
+#include "captionlabel.h"
+#include "layout.h"
+#include "picturebutton.h"
+#include "shape.h"
+#include "surface.h"
+
+#include "drill/numlett.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+const QString rightVerdict = QString::fromUtf8("Esatto, \u00e8 incredibile!!!");
+const QString wrongVerdict = QStringLiteral("Sbagliato!! ");
+constexpr drill::Colore verdictRed{255, 0, 0};
+constexpr drill::Colore verdictBlue{0, 0, 255};
+constexpr drill::Colore verdictYellow{255, 255, 0};
+
+std::string text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+bool isEnter(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+void Tavola::onLoad() {
+    gara_ = {};
+}
+
+void Tavola::onActivated() {
+    if (activated_) return; // once per window: not after a message box, not on coming back to it
+    activated_ = true;
+    nuovoCalcolo();
+    gara_ = {};
+}
+
+void Tavola::nuovoCalcolo() {
+    verifica();
+    showAllBeads();
+    text2_->clear();
+    lblMessage_->setCaption({});
+    text1_->setText(
+        QString::fromStdString(drill::nuovoEsercizio(*sources_.generatore, sources_.orologio).testo));
+    const drill::Cifre cifre = drill::cifre(text(text1_));
+    text2_->setText(QString::fromStdString(drill::numlett(drill::Importo::daTesto(text(text1_)))));
+    hideBeadsAbove(cifre);
+    text3_->clear();
+    text3_->setFocus();
+    surface_->setBackground(toQColor(drill::tintaSfondo(gara_)));
+    paintGradient();
+    judged_ = false;
+}
+
+void Tavola::verifica() {
+    if (!drill::rispostaEsatta(text(text1_), text(text3_))) {
+        showVerdict(toQColor(verdictRed), wrongVerdict + text2_->text());
+        lblScore1_->setCaption(QString::fromStdString(drill::punteggioErrate(gara_)));
+    } else {
+        showVerdict(toQColor(verdictBlue), rightVerdict);
+    }
+    lblScore_->setCaption(QString::fromStdString(drill::punteggioEsatte(gara_)));
+    lblScore2_->setCaption(QString::fromStdString(drill::punteggioTotale(gara_)));
+    enableAndFocusNext();
+}
+
+void Tavola::onAnswerKey(const QKeyEvent& key) {
+    surface_->clear();
+    if (!isEnter(key)) return;
+    cmdNext_->setFocus();
+    if (judged_) return; // one verdict per exercise: going back to the box cannot count it again
+    judged_ = true;
+    if (drill::rispostaEsatta(text(text1_), text(text3_))) {
+        drill::contaEsatta(gara_);
+        showVerdict(toQColor(verdictYellow), rightVerdict);
+    } else {
+        drill::contaErrata(gara_);
+        showVerdict(toQColor(verdictRed), wrongVerdict + text1_->text());
+        showScores();
+    }
+}
+
+void Tavola::showAllBeads() {
+    for (auto& rod : beads_)
+        for (Shape* bead : rod)
+            bead->show();
+}
+
+void Tavola::hideBeadsAbove(const drill::Cifre& cifre) {
+    const std::array digits{cifre.u, cifre.t, cifre.h, cifre.m};
+    for (std::size_t rod = 0; rod < beads_.size(); ++rod)
+        for (int k = 1; k <= drill::perlePerAsta; ++k)
+            if (!drill::perlaVisibile(digits[rod], k)) beads_[rod][k - 1]->hide();
+}
+
+void Tavola::paintGradient() {
+    constexpr int bands = 256;
+    surface_->setVerticalScale(layout::gradientScale);
+    for (int i = 0; i < bands; ++i)
+        surface_->fillBand(2 * i, 2 * i + 2, toQColor(drill::coloreBanda(static_cast<std::uint8_t>(i))));
+}
+
+void Tavola::enableAndFocusNext() {
+    cmdNext_->setEnabled(true);
+    cmdNext_->setFocus();
+}
+
+void Tavola::showScores() {
+    lblScore1_->setCaption(QString::fromStdString(drill::punteggioErrate(gara_)));
+    lblScore_->setCaption(QString::fromStdString(drill::punteggioEsatte(gara_)));
+    lblScore2_->setCaption(QString::fromStdString(drill::punteggioTotale(gara_)));
+}
+
+void Tavola::showVerdict(QColor colour, const QString& caption) {
+    lblMessage_->setTextColour(colour);
+    lblMessage_->setCaption(caption);
+}

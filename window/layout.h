@@ -1,0 +1,80 @@
+#pragma once
+
+#include "drill/colore.h"
+
+#include <optional>
+#include <span>
+
+// The window as data: every control with its place, look and initial state, front to back.
+namespace layout {
+
+// Places are in twips, as the layout was drawn; 15 twips make one device-independent pixel.
+inline constexpr int twipsPerPixel = 15;
+
+struct Twips {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+enum class Kind { PushButton, TextBox, PictureButton, Circle, Rectangle, Label };
+enum class Pointer { Inherit, SquareIcon, Text, Button };
+enum class Align { Left, Centre };
+
+struct Font {
+    const char* family = nullptr; // nullptr: the control has no text
+    double points = 0;
+    bool bold = false;
+    bool italic = false;
+};
+
+// Resource base names; the builder adds ".svg" and "-16.svg".
+struct Pictures {
+    const char* normal = nullptr;
+    const char* disabled = nullptr;
+    const char* pressed = nullptr;
+};
+
+struct Control {
+    const char* name;
+    Kind kind;
+    Twips place;
+    std::optional<drill::Colore> back = {}; // fill of shapes, background of boxes and buttons
+    std::optional<drill::Colore> fore = {}; // text colour; the border colour of shapes
+    Font font = {};
+    const char* text = "";
+    bool visible = true;
+    bool enabled = true;
+    const char* tooltip = nullptr;
+    Pointer pointer = Pointer::Inherit;
+    Align align = Align::Left;
+    bool border = false;   // labels: single border; text boxes: frame
+    bool readOnly = false; // text boxes
+    int maxLength = 0;     // text boxes; 0 means no limit
+    Pictures pictures = {};
+};
+
+// Front to back: the first control lies in front of all the others.
+std::span<const Control> controls();
+
+// The window itself.
+inline constexpr Twips clientArea{0, 0, 11310, 8340};
+inline constexpr drill::Colore initialBackground{200, 200, 200}; // light grey, as scroll bars
+inline constexpr int gradientScale = 512;                        // vertical drawing units from top to bottom
+
+extern const char* const credit;  // follows "Contavel -  " in the title
+extern const char* const authors; // caption of the Ciao menu entry
+extern const char* const address; // caption of the via menu entry
+
+// Resource paths of the window icon and the two custom pointers.
+inline constexpr const char* iconPicture = ":/contavel/icon";
+inline constexpr const char* facePointer = ":/contavel/pointer.svg";
+inline constexpr int facePointerSize = 48;
+inline constexpr const char* squarePointer = ":/contavel/pointer-square.svg";
+inline constexpr int squarePointerSize = 32;
+
+// Names of the bead controls, by rod: units, tens, hundreds, thousands.
+inline constexpr const char* beadArrays[4] = {"Shape3", "Shape4", "Shape5", "Shape6"};
+
+} // namespace layout

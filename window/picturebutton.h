@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIcon>
+#include <QToolButton>
+
+// A button with its picture above its caption, one picture each for normal, disabled and pressed.
+// Enter clicks it while it has the focus, as the space bar does.
+class PictureButton : public QToolButton {
+    Q_OBJECT
+public:
+    PictureButton(const QIcon& normal, const QIcon& pressed, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QIcon normal_;
+    QIcon pressed_;
+};

@@ -1,0 +1,26 @@
+#include "session.h"
+
+#include "tavola.h"
+
+Session::Session(Sources sources, QObject* parent)
+    : QObject(parent)
+    , sources_(std::move(sources)) {}
+
+Session::~Session() {
+    delete window_;
+}
+
+void Session::start() {
+    replaceWindow();
+}
+
+void Session::replaceWindow() {
+    Tavola* old = window_;
+    window_ = new Tavola(sources_);
+    connect(window_, &Tavola::newCompetitionConfirmed, this, &Session::replaceWindow, Qt::QueuedConnection);
+    connect(window_, &Tavola::finished, this, &Session::finished);
+    // The new window is up before the old one goes, so the program never runs out of windows.
+    window_->showMaximizedEverywhere();
+    if (old) old->deleteLater();
+    emit windowReplaced(window_);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "sources.h"
+#include "tavola.h"
+
+#include <QObject>
+#include <QPointer>
+
+// Keeps the one window alive: a new competition replaces it with a fresh one built from the layout.
+class Session : public QObject {
+    Q_OBJECT
+public:
+    explicit Session(Sources sources, QObject* parent = nullptr);
+    ~Session() override;
+
+    void start();
+    Tavola* window() const { return window_; }
+
+signals:
+    void windowReplaced(Tavola* window);
+    void finished();
+
+private:
+    void replaceWindow();
+
+    Sources sources_;
+    QPointer<Tavola> window_;
+};

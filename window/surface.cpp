@@ -1,0 +1,46 @@
+#include "surface.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+Surface::Surface(QColor background, QWidget* parent)
+    : QWidget(parent)
+    , background_(background) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Surface::setBackground(QColor colour) {
+    background_ = colour;
+    clear();
+}
+
+void Surface::clear() {
+    bands_.clear();
+    update();
+}
+
+int Surface::pixelRow(double units) const {
+    return pixelRow(units, scale_);
+}
+
+int Surface::pixelRow(double units, int scale) const {
+    const double pixels = scale > 0 ? units * height() / scale : units;
+    return static_cast<int>(std::lround(pixels));
+}
+
+void Surface::fillBand(double top, double bottom, QColor colour) {
+    bands_.append({top, bottom, scale_, colour});
+    update();
+}
+
+void Surface::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), background_);
+    for (const Band& band : bands_) {
+        const int y0 = pixelRow(band.top, band.scale);
+        const int y1 = pixelRow(band.bottom, band.scale);
+        if (y1 > y0) painter.fillRect(QRect(0, y0, width(), y1 - y0), band.colour);
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+// The window's drawing surface, behind every control. What is drawn on it stays until it is cleared,
+// through repaints, exposure and resizing. Drawings are kept in drawing units and laid out again at
+// every size, so a gradient painted before the window reached its final size still covers it all.
+class Surface : public QWidget {
+    Q_OBJECT
+public:
+    explicit Surface(QColor background, QWidget* parent = nullptr);
+
+    QColor background() const { return background_; }
+    // Setting the background also clears everything drawn before.
+    void setBackground(QColor colour);
+    void clear();
+
+    // Vertical drawing units from the top edge to the bottom edge; the horizontal unit stays the pixel.
+    void setVerticalScale(int units) { scale_ = units; }
+    int verticalScale() const { return scale_; }
+    // Fills the band between two heights in drawing units across the whole width.
+    void fillBand(double top, double bottom, QColor colour);
+    bool isClear() const { return bands_.isEmpty(); }
+
+    // Pixel row of a height in drawing units. Each edge is rounded once, so neighbouring bands share
+    // their edges and cover the height without a gap whatever it is.
+    int pixelRow(double units) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Band {
+        double top;
+        double bottom;
+        int scale;
+        QColor colour;
+    };
+    int pixelRow(double units, int scale) const;
+
+    QColor background_;
+    QList<Band> bands_;
+    int scale_ = 0;
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "sources.h"
+
+#include "drill/esercizio.h"
+#include "drill/gara.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class CaptionLabel;
+class PictureButton;
+class QAction;
+class QLineEdit;
+class QPushButton;
+class Shape;
+class Surface;
+
+// The drill's only window: it owns every control and the competition, and runs the exercise cycle.
+class Tavola : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tavola(Sources sources, QWidget* parent = nullptr);
+
+    const drill::Gara& gara() const { return gara_; }
+    // Starts from a given score, for soak runs and tests of the counters' limits.
+    void setGara(drill::Gara gara) { gara_ = gara; }
+
+    Surface* surface() const { return surface_; }
+
+    // Shows the window maximized and makes sure it gets going even where no window manager acts.
+    void showMaximizedEverywhere();
+
+signals:
+    // The user confirmed a new competition: this window is to be replaced by a new one.
+    void newCompetitionConfirmed();
+    // The goodbye box was closed: the program ends.
+    void finished();
+
+public slots:
+    void nuovoCalcolo();
+    void verifica();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildMenus();
+    void findControls();
+    void connectHandlers();
+    void setFocusOrder();
+
+    void onLoad();
+    void onActivated();
+    void onAnswerKey(const QKeyEvent& key);
+    void nuovaGara();
+    void esci();
+
+    void showAllBeads();
+    void hideBeadsAbove(const drill::Cifre& cifre);
+    void paintGradient();
+    void enableAndFocusNext();
+    void showScores();
+    void showVerdict(QColor colour, const QString& caption);
+    void fillScreenIfUnmanaged();
+
+    Sources sources_;
+    drill::Gara gara_;
+    bool activated_ = false;
+    bool judged_ = false; // the current exercise has had its verdict
+
+    Surface* surface_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    QLineEdit* text2_ = nullptr;
+    QLineEdit* text3_ = nullptr;
+    QPushButton* command3_ = nullptr;
+    PictureButton* cmdNext_ = nullptr;
+    PictureButton* cmdExit_ = nullptr;
+    CaptionLabel* lblMessage_ = nullptr;
+    CaptionLabel* lblScore_ = nullptr;
+    CaptionLabel* lblScore1_ = nullptr;
+    CaptionLabel* lblScore2_ = nullptr;
+    QAction* next_ = nullptr;
+    // Beads by rod (units, tens, hundreds, thousands), bead 1 first.
+    std::array<std::array<Shape*, drill::perlePerAsta>, 4> beads_{};
+};
