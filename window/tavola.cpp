@@ -6,6 +6,7 @@
 #include "picturebutton.h"
 #include "shape.h"
 #include "surface.h"
+#include "x11hints.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -89,6 +90,7 @@ void Tavola::connectHandlers() {
 
 void Tavola::showMaximizedEverywhere() {
     showMaximized();
+    keepOffTaskbar(this);
     activateWindow(); // without a window manager nobody else gives the window the keyboard
     QTimer::singleShot(windowManagerGrace, this, &Tavola::fillScreenIfUnmanaged);
 }

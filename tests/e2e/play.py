@@ -173,6 +173,10 @@ def main():
 
         size = wait_for("the window to fill the screen", filled, timeout=10)
         checks.check("window fills the screen", bool(size))
+        if args.wm:
+            state = run(["xprop", "-id", window, "_NET_WM_STATE"], env)
+            checks.check("window manager keeps it maximized and out of the task bar",
+                         all(s in state for s in ("SKIP_TASKBAR", "MAXIMIZED_VERT", "MAXIMIZED_HORZ")), state)
         shot = (lambda name: os.path.join(args.shots, name)) if args.shots else (lambda name: None)
 
         # Look 1: a new number on the beads, the gradient behind.
