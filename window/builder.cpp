@@ -4,6 +4,7 @@
 #include "picturebutton.h"
 #include "shape.h"
 
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -38,12 +39,25 @@ QFont toQFont(const layout::Font& font) {
     return result;
 }
 
+// The SVG icon engine keeps one file per mode, so the 16 px drawing would replace the 32 px one at
+// every size, and a disabled pixmap added to it is used only at the size it was added. Rendered
+// pixmaps keep each drawing at its own size, the large one also at twice it for dense screens.
+static void addDrawings(QIcon& icon, const char* base, QIcon::Mode mode) {
+    const QString name = QString::fromUtf8(base);
+    const struct {
+        QString file;
+        int size;
+    } drawings[] = {{name + "-16.svg", 16}, {name + ".svg", 32}, {name + ".svg", 64}};
+    for (const auto& [file, size] : drawings) {
+        QImageReader reader(file);
+        reader.setScaledSize(QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(reader.read()), mode);
+    }
+}
+
 QIcon picture(const char* base) {
     QIcon icon;
-    if (!base) return icon;
-    const QString name = QString::fromUtf8(base);
-    icon.addFile(name + ".svg", QSize(32, 32));
-    icon.addFile(name + "-16.svg", QSize(16, 16));
+    if (base) addDrawings(icon, base, QIcon::Normal);
     return icon;
 }
 
@@ -71,11 +85,7 @@ void setColours(QWidget* widget, const Control& row, QPalette::ColorRole backRol
 
 QIcon buttonPicture(const layout::Pictures& pictures) {
     QIcon icon = picture(pictures.normal);
-    if (pictures.disabled) {
-        const QIcon disabled = picture(pictures.disabled);
-        for (int size : {32, 16})
-            icon.addPixmap(disabled.pixmap(size), QIcon::Disabled);
-    }
+    if (pictures.disabled) addDrawings(icon, pictures.disabled, QIcon::Disabled);
     return icon;
 }
 

@@ -25,6 +25,12 @@ std::string text(const QLineEdit* box) {
     return box->text().toStdString();
 }
 
+// The answer box's handler hears typed characters only: Shift, the arrows and the like type
+// nothing, and Tab moves the focus instead of typing.
+bool typesCharacter(const QKeyEvent& key) {
+    return !key.text().isEmpty() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
+}
+
 bool isEnter(const QKeyEvent& key) {
     return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
 }
@@ -72,6 +78,7 @@ void Tavola::verifica() {
 }
 
 void Tavola::onAnswerKey(const QKeyEvent& key) {
+    if (!typesCharacter(key)) return;
     surface_->clear();
     if (!isEnter(key)) return;
     cmdNext_->setFocus();

@@ -20,9 +20,11 @@ void sayGoodbye(QWidget* parent, const QDateTime& now) {
 }
 
 QString goodbyeText(QTime time, const QLocale& locale) {
-    // The locale's long time form has the seconds; its time-zone part is dropped.
+    // The locale's long time form has the seconds. Its time-zone field goes, together with the
+    // brackets or comma that set it off: "H:mm:ss (t)", "HH:mm:ss, t", "t HH:mm:ss".
+    static const QRegularExpression zone(QStringLiteral("[\\s,]*[(\\[]?\\bt+\\b[)\\]]?[\\s,]*"));
     QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b")));
+    format.replace(zone, QStringLiteral(" "));
     return QStringLiteral("Ciao a presto. Ore ") + locale.toString(time, format.trimmed());
 }
 

@@ -14,6 +14,7 @@ public:
 
     Form form() const { return form_; }
     QColor fill() const { return fill_; }
+    QColor border() const { return border_; }
     // The painted figure, in the shape's own coordinates.
     QRect figure() const;
 

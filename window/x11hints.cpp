@@ -40,6 +40,7 @@ void keepOffTaskbar(QWidget* window) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !window->isWindow()) return;
     xcb_connection_t* connection = x11->connection();
+    if (!connection) return; // offscreen offers the interface with no X server behind it
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     skipTaskbar(connection, id, screen->root);
