@@ -209,6 +209,7 @@ def main():
         run(["xdotool", "key", "Return"], env)
         wait_for("a red verdict", lambda: drill.look().verdict_pixels((255, 0, 0)) > 20, timeout=5)
         checks.check("wrong answer shows the red verdict", True)
+        drill.look(shot("in-play.png"))
 
         # Alt+N from anywhere: a new exercise, and the tint now follows one right and one wrong answer.
         run(["xdotool", "key", "alt+n"], env)
