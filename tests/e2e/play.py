@@ -20,6 +20,7 @@ FREE_SPOT = (10, 100)              # nothing but the window surface here
 ROD_X = {"m": 212, "h": 340, "t": 492, "u": 636}
 BEAD_COLOUR = {"m": (255, 255, 0), "h": (0, 0, 255), "t": (0, 192, 192), "u": (255, 0, 255)}
 MESSAGE_AREA = (368, 344, 750, 384)
+NUOVO_ON_MENU_BAR = (130, -10)     # the "nuovo" command sits above the client area's top edge
 CYAN = (0, 255, 255)
 
 
@@ -217,6 +218,26 @@ def main():
         run(["xdotool", "type", "x"], env)
         wait_for("the moved tint", lambda: drill.look().background() == (21, 126, 75), timeout=5)
         checks.check("Alt+N starts a new exercise; the tint follows the score", True)
+
+        # "nuovo" on the menu bar, just above the client area: No keeps everything, Yes starts afresh.
+        nuovo = (origin[0] + NUOVO_ON_MENU_BAR[0], origin[1] + NUOVO_ON_MENU_BAR[1])
+
+        def ask_new_competition():
+            run(["xdotool", "mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1"], env)
+            return run(["xdotool", "search", "--sync", "--name", "^INIZIARE NUOVA GARA$"], env,
+                       timeout=10).split()[0]
+
+        ask_new_competition()
+        run(["xdotool", "key", "Return"], env)
+        time.sleep(0.5)
+        checks.check("Enter on the new-competition box answers No", drill.look().background() == (21, 126, 75),
+                     drill.background())
+        ask_new_competition()
+        run(["xdotool", "key", "s"], env)
+        wait_for("the new competition's gradient", lambda: is_gradient(drill.look().background()), timeout=10)
+        run(["xdotool", "type", "x"], env)
+        wait_for("the start tint", lambda: drill.look().background() == (20, 125, 25), timeout=5)
+        checks.check("Si starts a new competition from zero", True)
 
         # Alt+X: the goodbye box, then the program ends when it closes.
         run(["xdotool", "key", "alt+x"], env)
