@@ -34,7 +34,9 @@ Esercizio nuovoEsercizio(Generatore& generatore, const Orologio& orologio);
 Cifre cifre(std::string_view testo);
 
 // Bead k (1 lowest, 9 highest) of a rod showing digit cifra.
-constexpr bool perlaVisibile(int cifra, int perla) { return perla <= cifra; }
+constexpr bool perlaVisibile(int cifra, int perla) {
+    return perla <= cifra;
+}
 
 // Exact comparison: no trimming, no case folding, no numeric reading.
 bool rispostaEsatta(std::string_view testo, std::string_view risposta);

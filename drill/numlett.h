@@ -26,7 +26,8 @@ public:
     friend constexpr bool operator==(const Importo&, const Importo&) = default;
 
 private:
-    constexpr explicit Importo(std::int64_t scalato) : scalato_(scalato) {}
+    constexpr explicit Importo(std::int64_t scalato)
+        : scalato_(scalato) {}
     std::int64_t scalato_ = 0;
 };
 
