@@ -21,10 +21,6 @@ void Surface::clear() {
     update();
 }
 
-int Surface::pixelRow(double units) const {
-    return pixelRow(units, scale_);
-}
-
 int Surface::pixelRow(double units, int scale) const {
     const double pixels = scale > 0 ? units * height() / scale : units;
     return static_cast<int>(std::lround(pixels));

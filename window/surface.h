@@ -19,14 +19,9 @@ public:
 
     // Vertical drawing units from the top edge to the bottom edge; the horizontal unit stays the pixel.
     void setVerticalScale(int units) { scale_ = units; }
-    int verticalScale() const { return scale_; }
     // Fills the band between two heights in drawing units across the whole width.
     void fillBand(double top, double bottom, QColor colour);
     bool isClear() const { return bands_.isEmpty(); }
-
-    // Pixel row of a height in drawing units. Each edge is rounded once, so neighbouring bands share
-    // their edges and cover the height without a gap whatever it is.
-    int pixelRow(double units) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +33,8 @@ private:
         int scale;
         QColor colour;
     };
+    // Pixel row of a height in drawing units. Each edge is rounded once, so neighbouring bands share
+    // their edges and cover the height without a gap whatever it is.
     int pixelRow(double units, int scale) const;
 
     QColor background_;
