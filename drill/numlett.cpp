@@ -19,6 +19,18 @@ constexpr std::array<std::string_view, 29> parole = {
     "cinquanta", "sessanta", "settanta",    "ottanta",  "novanta",
 };
 
+// Group words by group index: thousands, millions, billions; the units group has none.
+struct ParolaGruppo {
+    std::string_view una;
+    std::string_view molte;
+};
+constexpr std::array<ParolaGruppo, 4> paroleGruppo{{
+    {"", ""},
+    {"mille", "mila"},
+    {"unmilione", "milioni"},
+    {"unmiliardo", "miliardi"},
+}};
+
 // Quotes text for an error message, escaping bytes that would garble or cut it short.
 std::string citato(std::string_view testo) {
     std::string risultato = "\"";
@@ -129,31 +141,14 @@ std::string numlett(Importo numer) {
         }
         result += parole[r + 1];
 
-        switch (n) {
-        case 1:
+        // A group of exactly one takes the singular word in place of its "uno".
+        if (n > 0) {
             if (g == 1) {
                 togliUltimi(result, 3);
-                result += "mille";
+                result += paroleGruppo[n].una;
             } else {
-                result += "mila";
+                result += paroleGruppo[n].molte;
             }
-            break;
-        case 2:
-            if (g == 1) {
-                togliUltimi(result, 3);
-                result += "unmilione";
-            } else {
-                result += "milioni";
-            }
-            break;
-        case 3:
-            if (g == 1)
-                result = "unmiliardo";
-            else
-                result += "miliardi";
-            break;
-        default:
-            break;
         }
         rest -= g * potenza;
     }
