@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
 // The exercise cycle: start-up, the new-exercise sequence, the check routine and the answer box's keys.
 #include "tavola.h"
 

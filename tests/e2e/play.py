@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Contavel developers
 """Plays the drill as a child would, through a real X server: reads the number off the beads on
 screen, types it, and checks what the window shows. Runs on a bare Xvfb display (no window manager)
 or under openbox.

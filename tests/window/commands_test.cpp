@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
 // The commands that end a competition, driven as the user does: "nuovo" with its Yes/No box, the exit
 // button with its goodbye box, and the window's close control.
 #include "harness.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
 // The exercise cycle driven through the window's own keys and clicks: start-up, judging, the score
 // board, the gradient and the tint, the beads, and the limits of the counters.
 #include "harness.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
 // What the window tests share: a prepared application, numbers chosen by the test, a started window.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
 // The window as it is built: places, looks, stacking, circles, focus, menus, pictures and pointers.
 #include "harness.h"
 
