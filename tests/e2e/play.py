@@ -251,6 +251,8 @@ def main():
         run(["xdotool", "key", "Return"], env)
         code = program.wait(timeout=10)
         checks.check("program ends when the goodbye box closes", code == 0, f"exit code {code}")
+        if code != 0:  # a sanitizer's report, say
+            print(program.communicate()[0].decode(errors="replace"), file=sys.stderr)
     except (AssertionError, subprocess.SubprocessError) as error:
         checks.check("drill played through", False, str(error))
     finally:
