@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <functional>
 #include <ranges>
 
 using layout::Control;
@@ -57,10 +58,22 @@ static void addDrawings(QIcon& icon, const char* base, QIcon::Mode mode) {
     }
 }
 
+// Each picture is drawn once per process and shared by every window built after: fresh pixmaps for
+// each rebuilt window would also leave fresh entries in the caches keyed by them.
+static QIcon drawnOnce(const QString& key, const std::function<QIcon()>& draw) {
+    static QHash<QString, QIcon> drawn;
+    auto found = drawn.constFind(key);
+    if (found == drawn.cend()) found = drawn.insert(key, draw());
+    return *found;
+}
+
 QIcon picture(const char* base) {
-    QIcon icon;
-    if (base) addDrawings(icon, base, QIcon::Normal);
-    return icon;
+    if (!base) return {};
+    return drawnOnce(QString::fromUtf8(base), [base] {
+        QIcon icon;
+        addDrawings(icon, base, QIcon::Normal);
+        return icon;
+    });
 }
 
 static QCursor pointerFrom(const char* resource, int size) {
@@ -69,10 +82,12 @@ static QCursor pointerFrom(const char* resource, int size) {
 }
 
 QCursor facePointer() {
-    return pointerFrom(layout::facePointer, layout::facePointerSize);
+    static const QCursor face = pointerFrom(layout::facePointer, layout::facePointerSize);
+    return face;
 }
 QCursor squarePointer() {
-    return pointerFrom(layout::squarePointer, layout::squarePointerSize);
+    static const QCursor square = pointerFrom(layout::squarePointer, layout::squarePointerSize);
+    return square;
 }
 
 namespace {
@@ -86,9 +101,13 @@ void setColours(QWidget* widget, const Control& row, QPalette::ColorRole backRol
 }
 
 QIcon buttonPicture(const layout::Pictures& pictures) {
-    QIcon icon = picture(pictures.normal);
-    if (pictures.disabled) addDrawings(icon, pictures.disabled, QIcon::Disabled);
-    return icon;
+    if (!pictures.disabled) return picture(pictures.normal);
+    const QString key = QString::fromUtf8(pictures.normal) + '|' + QString::fromUtf8(pictures.disabled);
+    return drawnOnce(key, [&pictures] {
+        QIcon icon = picture(pictures.normal);
+        addDrawings(icon, pictures.disabled, QIcon::Disabled);
+        return icon;
+    });
 }
 
 QWidget* create(const Control& row, QWidget* parent) {

@@ -82,7 +82,9 @@ void Tavola::verifica() {
 void Tavola::onAnswerKey(const QKeyEvent& key) {
     if (!typesCharacter(key)) return;
     surface_->clear();
-    if (!isEnter(key)) return;
+    // A held Enter repeats: only the press itself judges, or the repeats would judge the next
+    // exercise, which the child has not seen yet, as wrong.
+    if (!isEnter(key) || key.isAutoRepeat()) return;
     cmdNext_->setFocus();
     if (judged_) return; // one verdict per exercise: going back to the box cannot count it again
     judged_ = true;

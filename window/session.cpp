@@ -4,6 +4,8 @@
 
 #include "tavola.h"
 
+#include <QPixmapCache>
+
 Session::Session(Sources sources, QObject* parent)
     : QObject(parent)
     , sources_(std::move(sources)) {}
@@ -23,6 +25,11 @@ void Session::replaceWindow() {
     connect(window_, &Tavola::finished, this, &Session::finished);
     // The new window is up before the old one goes, so the program never runs out of windows.
     window_->showMaximizedEverywhere();
-    if (old) old->deleteLater();
+    if (old) {
+        old->deleteLater();
+        // The style caches what it draws under keys made from each control's colours, and a rebuilt
+        // window's colours are new objects: without this the cache would fill with the old window's.
+        QPixmapCache::clear();
+    }
     emit windowReplaced(window_);
 }
