@@ -517,6 +517,31 @@ class StormTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Enter held on cmdNext: its press starts the next exercise, and the repeats that then reach the
+    // answer box must not judge that exercise before the child has seen it.
+    void heldEnterJudgesOnlyItsPress() {
+        ScriptedGenerator generator;
+        generator.queue({42, 7});
+        auto tavola = startedTavola(generator);
+        QVERIFY(tavola);
+        auto* text3 = control<QLineEdit>(tavola.get(), "Text3");
+        auto* cmdNext = control<PictureButton>(tavola.get(), "cmdNext");
+        QTest::keyClicks(text3, "42");
+        QTest::keyClick(text3, Qt::Key_Return);
+        QCOMPARE(tavola->gara(), (drill::Gara{1, 0}));
+        QTest::keyPress(cmdNext, Qt::Key_Return);
+        QCOMPARE(control<QLineEdit>(tavola.get(), "Text1")->text(), QString("7"));
+        for (int i = 0; i < 5; ++i)
+            QTest::simulateEvent(QApplication::focusWidget(), true, Qt::Key_Return, {}, "\r", true);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(tavola->gara(), (drill::Gara{1, 0}));
+        QVERIFY(control<CaptionLabel>(tavola.get(), "lblMessage")->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), text3);
+        // A new press judges as always.
+        QTest::keyClick(text3, Qt::Key_Return);
+        QCOMPARE(tavola->gara(), (drill::Gara{1, 1}));
+    }
+
     void storm() {
         bool given = false;
         std::uint64_t seed = qEnvironmentVariable("CONTAVEL_STORM_SEED").toULongLong(&given);
