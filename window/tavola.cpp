@@ -69,6 +69,7 @@ void Tavola::findControls() {
 void Tavola::buildMenus() {
     QMenu* informazioni = menuBar()->addMenu(QStringLiteral("INFORMAZIONI"));
     informazioni->setObjectName("INFOMAZIONI");
+    connect(informazioni, &QMenu::aboutToHide, this, &Tavola::keepFocusOffMenuBar, Qt::QueuedConnection);
     QMenu* ciao = informazioni->addMenu(QString::fromUtf8(layout::authors));
     ciao->setObjectName("Ciao");
     ciao->addAction(QString::fromUtf8(layout::address))->setObjectName("via");

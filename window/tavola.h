@@ -59,6 +59,9 @@ private:
     void onActivated();
     void onAnswerKey(const QKeyEvent& key);
     void nuovaGara();
+    // Where the drill wants the keys: the answer box, or cmdNext once the answer is judged.
+    QWidget* drillFocus() const;
+    void keepFocusOffMenuBar();
     void esci();
 
     void showAllBeads();

@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Contavel developers
+"""A key storm against the real program through a real X server: seeded random keys, a held Enter,
+clicks on the controls and on the menu bar, the message boxes answered with whatever key comes next.
+Every program run must end with status 0 and no sanitizer report, and after the storm the drill
+must still judge a right answer right.
+
+usage: storm.py PROGRAM [--wm openbox] [--keys N] [--seed S]
+"""
+
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from play import PANEL_INSIDE, CYAN, NUOVO_ON_MENU_BAR, Screen, Drill, is_gradient, run, wait_for  # noqa: E402
+
+KEYS = (["0", "1", "2", "3", "4", "5", "6", "7", "8", "9"] * 3
+        + ["a", "z", "Q", "minus", "period", "egrave", "agrave", "ugrave", "Greek_omega", "Cyrillic_zhe"]
+        + ["Return"] * 8 + ["KP_Enter", "Tab", "shift+Tab", "space", "space", "BackSpace", "BackSpace",
+                            "alt+n", "alt+n", "Escape"])
+# Client-area places, in pixels: the answer box, cmdNext, a bead, a label, both menu-bar entries.
+# cmdExit is left to the keys that reach it: each exit costs a program start.
+CLICKS = [(300, 515), (90, 515), (212, 320), (100, 440), (40, -10), NUOVO_ON_MENU_BAR]
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+
+
+class Program:
+    def __init__(self, path, env, logs):
+        self.path, self.env, self.logs = path, env, logs
+        self.runs = []
+
+    def start(self):
+        log = open(os.path.join(self.logs, f"run-{len(self.runs)}.log"), "w+b")
+        process = subprocess.Popen([self.path], env=self.env, stdout=log, stderr=subprocess.STDOUT)
+        self.runs.append((process, log))
+        window = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Contavel - "], self.env,
+                     timeout=30).split()[0]
+        return window
+
+    @property
+    def process(self):
+        return self.runs[-1][0]
+
+    def reports(self):
+        found = []
+        for process, log in self.runs:
+            log.seek(0)
+            text = log.read().decode(errors="replace")
+            if any(r in text for r in SANITIZER_REPORTS) or process.returncode not in (0, None):
+                found.append(f"exit status {process.returncode}:\n{text[-4000:]}")
+        return found
+
+
+def box(env, title):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=env,
+                           capture_output=True, text=True)
+    return found.stdout.split()[:1]
+
+
+def menu_keeps_no_keys(env, screen, origin):
+    """After the menu bar has had the keyboard, typed keys reach the answer box again."""
+    failures = []
+    drill = Drill(screen, origin)
+    bar = [str(origin[0] + 40), str(origin[1] - 10)]
+    ways = {
+        # Escape leaves the bar navigating; Right and Enter choose "nuovo"; Enter on the box says No.
+        "nuovo chosen from the keyboard, then No": [["mousemove", *bar, "click", "1"], ["key", "Escape"],
+                                                   ["key", "Right"], ["key", "Return"], ["box"], ["key", "Return"]],
+        # The menu opened again from the navigating bar, then closed by a click on the bar.
+        "a menu closed by a click on the bar": [["mousemove", *bar, "click", "1"], ["key", "Escape"],
+                                                ["key", "Return"], ["mousemove", *bar, "click", "1"]],
+    }
+    for name, steps in ways.items():
+        run(["xdotool", "mousemove", str(origin[0] + 90), str(origin[1] + 515), "click", "1"], env)
+        wait_for("a new exercise", lambda: is_gradient(drill.look().background()), timeout=10)
+        for step in steps:
+            if step == ["box"]:
+                window = run(["xdotool", "search", "--sync", "--name", "^INIZIARE NUOVA GARA$"], env,
+                             timeout=10).split()[0]
+                subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, capture_output=True)
+            else:
+                run(["xdotool", *step], env)
+            time.sleep(0.3)
+        run(["xdotool", "key", "1"], env)
+        try:
+            wait_for("the key in the answer box", lambda: not is_gradient(drill.look().background()), timeout=3)
+            print(f"ok   {name}: the next key reaches the answer box", flush=True)
+        except AssertionError:
+            failures.append(f"{name}: the next key went nowhere")
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("--wm", choices=["openbox"])
+    parser.add_argument("--keys", type=int, default=3000)
+    parser.add_argument("--seed", type=int, default=random.SystemRandom().randrange(1 << 32))
+    args = parser.parse_args()
+    print(f"storm of {args.keys} events, seed {args.seed} (--seed {args.seed} replays it)", flush=True)
+    rng = random.Random(args.seed)
+
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24",
+                             "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    display = ":" + os.read(read_fd, 16).decode().strip()
+    logs = tempfile.mkdtemp()
+    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=logs)
+    env.pop("QT_QPA_PLATFORM", None)
+    others = []
+    program = Program(args.program, env, logs)
+    failures = []
+    try:
+        if args.wm:
+            others.append(subprocess.Popen([args.wm], env=env, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL))
+            wait_for("the window manager", lambda: "_NET_CLIENT_LIST(WINDOW)" in subprocess.run(
+                ["xprop", "-root", "_NET_CLIENT_LIST"], env=env, capture_output=True, text=True).stdout)
+        screen = Screen(display)
+
+        def start():
+            program.start()
+            spot = wait_for("the abacus on screen", lambda: screen.grab().find(CYAN))
+            return spot[0] - PANEL_INSIDE[0], spot[1] - PANEL_INSIDE[1]
+
+        origin = start()
+        failures += menu_keeps_no_keys(env, screen, origin)
+        sent, starts, boxes = 0, 1, 0
+        while sent < args.keys:
+            command = ["xdotool"]
+            for _ in range(40):
+                roll = rng.random()
+                if roll < 0.01:
+                    command += ["keydown", "Return", "sleep", "0.6", "keyup", "Return"]
+                elif roll < 0.08:
+                    x, y = rng.choice(CLICKS)
+                    command += ["mousemove", str(origin[0] + x), str(origin[1] + y), "click", "1"]
+                else:
+                    command += ["key", "--delay", "4", rng.choice(KEYS)]
+                sent += 1
+            run(command, env, timeout=60)
+            # A box left open takes the next keys; whatever it was, it is answered and play goes on.
+            for title in ("^INIZIARE NUOVA GARA$", "^Data "):
+                for window in box(env, title):
+                    boxes += 1
+                    if args.wm:
+                        subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env,
+                                       capture_output=True)
+                    subprocess.run(["xdotool", "key", rng.choice(["Return", "Escape", "s"])], env=env)
+            time.sleep(0.05)
+            if not box(env, "^Contavel - ") or program.process.poll() is not None:
+                # No window: the goodbye box was answered and the program is on its way out.
+                try:
+                    program.process.wait(timeout=20)
+                except subprocess.TimeoutExpired:
+                    failures.append("the program has no window but goes on running")
+                    break
+                # The goodbye box was answered: the child starts the program again.
+                if program.process.returncode != 0:
+                    failures.append(f"the program ended with status {program.process.returncode}")
+                    break
+                origin = start()
+                starts += 1
+        print(f"{sent} events sent, {starts} program runs, {boxes} boxes answered afterwards", flush=True)
+
+        if not failures:
+            # Still a working drill: a new exercise, the number read off the beads, judged right.
+            for title in ("^INIZIARE NUOVA GARA$", "^Data "):
+                for window in box(env, title):
+                    subprocess.run(["xdotool", "key", "Escape"], env=env)
+            drill = Drill(screen, origin)
+            # A click on cmdNext acts at once, where Alt+N may act a moment later.
+            run(["xdotool", "key", "Escape", "Escape"], env)
+            time.sleep(0.3)
+            run(["xdotool", "mousemove", str(origin[0] + 90), str(origin[1] + 515), "click", "1"], env)
+            wait_for("a new exercise", lambda: is_gradient(drill.look().background()), timeout=10)
+            time.sleep(0.3)
+            run(["xdotool", "type", "--delay", "40", str(drill.number())], env)
+            run(["xdotool", "key", "Return"], env)
+            wait_for("the right verdict", lambda: drill.look().verdict_pixels((255, 255, 0)) > 20, timeout=10)
+            run(["xdotool", "key", "alt+x"], env)
+            goodbye = run(["xdotool", "search", "--sync", "--name", "^Data "], env, timeout=10).split()[0]
+            if args.wm:
+                run(["xdotool", "windowactivate", "--sync", goodbye], env)
+            run(["xdotool", "key", "Return"], env)
+            program.process.wait(timeout=20)
+    except (AssertionError, subprocess.SubprocessError) as error:
+        failures.append(f"storm stopped: {error}")
+        shot = os.path.join(logs, "stopped.png")
+        Screen(display).grab(shot)
+        print(f"screen when it stopped: {shot}", flush=True)
+    finally:
+        for process, _ in program.runs:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        for p in others + [xvfb]:
+            p.terminate()
+            p.wait()
+    failures += program.reports()
+    for failure in failures:
+        print("FAIL " + failure, flush=True)
+    print("storm passed" if not failures else f"storm failed, seed {args.seed}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
