@@ -214,10 +214,9 @@ def main():
         checks.check("wrong answer shows the red verdict", True)
         drill.look(shot("in-play.png"))
 
-        # Alt+N from anywhere: a new exercise, and the tint now follows one right and one wrong answer.
-        run(["xdotool", "key", "alt+n"], env)
-        wait_for("the gradient after Alt+N", lambda: is_gradient(drill.look().background()), timeout=5)
-        run(["xdotool", "type", "x"], env)
+        # Alt+N from anywhere: a new exercise at once, so the key typed right after it is its first
+        # and clears its gradient; the tint now follows one right and one wrong answer.
+        run(["xdotool", "key", "alt+n", "x"], env)
         wait_for("the moved tint", lambda: drill.look().background() == (21, 126, 75), timeout=5)
         checks.check("Alt+N starts a new exercise; the tint follows the score", True)
 
