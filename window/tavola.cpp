@@ -4,6 +4,7 @@
 
 #include "builder.h"
 #include "captionlabel.h"
+#include "desktopwatch.h"
 #include "layout.h"
 #include "picturebutton.h"
 #include "shape.h"
@@ -88,6 +89,8 @@ void Tavola::connectHandlers() {
     connect(cmdNext_, &QAbstractButton::clicked, this, &Tavola::nuovoCalcolo);
     connect(cmdExit_, &QAbstractButton::clicked, this, &Tavola::esci);
     connect(next_, &QAction::triggered, this, &Tavola::nuovaGara);
+    // A window destroyed from outside (a session manager, a crashed panel) cannot come back.
+    connect(new DesktopWatch(this), &DesktopWatch::windowDestroyed, this, &Tavola::finished);
 }
 
 void Tavola::showMaximizedEverywhere() {
@@ -106,6 +109,8 @@ void Tavola::fillScreenIfUnmanaged() {
 
 bool Tavola::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) onActivated();
+    // Losing the keyboard to nobody (the window manager died) would leave the child's keys unheard.
+    if (event->type() == QEvent::WindowDeactivate) reclaimKeyboard(this);
     return QMainWindow::event(event);
 }
 

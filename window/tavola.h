@@ -37,7 +37,7 @@ public:
 signals:
     // The user confirmed a new competition: this window is to be replaced by a new one.
     void newCompetitionConfirmed();
-    // The goodbye box was closed: the program ends.
+    // The goodbye box was closed, or the window destroyed from outside: the program ends.
     void finished();
 
 public slots:
