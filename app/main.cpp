@@ -50,6 +50,10 @@ int main(int argc, char* argv[]) {
     defaultHandler = qInstallMessageHandler(startupMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(defaultHandler);
+    // Docks and task switchers match the window to its menu entry by this id (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.contavel.Contavel"));
+    // The X11 WM_CLASS class the menu entry names, whatever name the program was started under.
+    QCoreApplication::setApplicationName(QStringLiteral("contavel"));
     prepareApplication(application);
 
     std::optional<int> status; // the first reason to end is the one reported
