@@ -28,11 +28,19 @@ class Desktop:
     def __init__(self, program):
         self.program_path = program
         read_fd, write_fd = os.pipe()
+        self.server_log = tempfile.TemporaryFile()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24",
-                                      "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+                                      "-nolisten", "tcp"], pass_fds=[write_fd], stderr=self.server_log)
         os.close(write_fd)
-        display = ":" + os.read(read_fd, 16).decode().strip()
+        # The server writes the number and the newline apiece, and dies if the pipe is gone between.
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                break
+            number += chunk
         os.close(read_fd)
+        display = ":" + number.decode().strip()
         runtime = tempfile.mkdtemp()  # a login session's own runtime directory, 0700
         self.env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
         for name in ("QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):
@@ -78,6 +86,12 @@ class Desktop:
 
     def xdotool(self, *args):
         return run(["xdotool", *args], self.env, timeout=20)
+
+    def keyboard_on(self, window):
+        """Waits until the window has the X keyboard focus: keys sent before that are lost."""
+        wait_for("the keyboard on the window", lambda: subprocess.run(
+            ["xdotool", "getwindowfocus"], env=self.env, capture_output=True, text=True).stdout.strip() == window,
+            timeout=10)
 
     def kill_server(self):
         self.xvfb.terminate()
@@ -160,15 +174,22 @@ def window_manager_dies_and_returns(desktop, checks):
     # Over the title bar, which goes with the window manager: the keys cannot follow the pointer.
     desktop.xdotool("mousemove", "640", "5")
     desktop.kill_wm()
+    try:
+        desktop.keyboard_on(window)  # the program takes it itself
+        checks.check("window manager gone: the window takes the keyboard", True)
+    except AssertionError as error:
+        checks.check("window manager gone: the window takes the keyboard", False, str(error))
     answer_wrong(desktop, checks, "window manager gone")
     desktop.start_wm()
     wait_for("the window managed again", lambda: "0x%x" % int(window) in desktop.xprop("-root", "_NET_CLIENT_LIST"))
+    desktop.keyboard_on(window)  # the window manager gives it back
     desktop.xdotool("key", "Return")  # the focus is on the new-exercise button
     wait_for("the next exercise", lambda: is_gradient(desktop.drill().look().background()), timeout=5)
     answer_wrong(desktop, checks, "window manager back")
     desktop.xdotool("key", "alt+x")
     box = desktop.xdotool("search", "--sync", "--name", "^Data ").split()[0]
     desktop.xdotool("windowactivate", "--sync", box)
+    desktop.keyboard_on(box)
     desktop.xdotool("key", "Return")
 
 
@@ -204,7 +225,10 @@ def main():
             report = SANITIZER_REPORT.search(output)
             checks.check(f"{name}: no sanitizer report", not report, output)
         except (AssertionError, subprocess.SubprocessError) as error:
-            checks.check(f"{name}: played through", False, f"{error}\n{desktop.finish(timeout=1)[1]}")
+            desktop.server_log.seek(0)
+            server = desktop.server_log.read().decode(errors="replace")
+            checks.check(f"{name}: played through", False,
+                         f"{error}\n{desktop.finish(timeout=1)[1]}\nX server ({desktop.xvfb.poll()}):\n{server}")
         finally:
             desktop.close()
     print(f"{checks.passed} passed, {checks.failed} failed")

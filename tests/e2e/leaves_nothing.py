@@ -59,28 +59,41 @@ def storing(line):
 
 
 def processes(trace_prefix):
-    """The processes (not threads) the trace saw, by pid, with the program each ran."""
-    found, threads = {}, set()
+    """The processes (not threads) the trace saw: pid -> (the program it ran, whether it ended)."""
+    found, threads, children = {}, set(), {}
     for trace in glob.glob(trace_prefix + ".*"):
         pid = int(trace.rsplit(".", 1)[1])
-        found[pid] = "a fork"
+        program, ended = None, False
         with open(trace, errors="replace") as lines:
             for line in lines:
+                ended = ended or line.startswith(("+++ exited", "+++ killed"))
                 call = CALL.match(line)
                 if not call:
                     continue
                 if call[1] == "execve" and call[3] == "0":
-                    found[pid] = QUOTED.findall(line)[0]
-                elif call[1] in ("clone", "clone3") and "CLONE_THREAD" in call[2] and call[3].isdigit():
-                    threads.add(int(call[3]))
-    return {pid: program for pid, program in found.items() if pid not in threads}
+                    program = program or QUOTED.findall(line)[0]
+                elif call[1] in ("clone", "clone3", "fork", "vfork") and call[3].isdigit():
+                    if "CLONE_THREAD" in call[2]:
+                        threads.add(int(call[3]))
+                    else:
+                        children.setdefault(pid, []).append(int(call[3]))
+        found[pid] = [program, ended]
+    # A fork that runs no program of its own is still its parent's program.
+    for parent in sorted(children):
+        for child in children[parent]:
+            if child in found and not found[child][0]:
+                found[child][0] = found[parent][0]
+    return {pid: tuple(entry) for pid, entry in found.items() if pid not in threads}
 
 
-def alive(pid):
+def still_ours(pid, program):
+    """Whether the pid still runs that program and is no zombie: only then is it ours to end."""
     try:
         with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
-    except FileNotFoundError:
+            if stat.read().rsplit(")", 1)[1].split()[0] == "Z":
+                return False
+        return os.path.realpath(os.readlink(f"/proc/{pid}/exe")) == os.path.realpath(program or "")
+    except OSError:
         return False
 
 
@@ -92,7 +105,7 @@ def session(program, with_bus, checks):
     trace_prefix = os.path.join(work, "trace")
     wrapper = os.path.join(work, "contavel")
     with open(wrapper, "w") as script:
-        script.write(f'#!/bin/sh\nexec strace -ff -qq -s 512 -o "{trace_prefix}" -e trace={TRACED} -- "{program}"\n')
+        script.write(f'#!/bin/sh\nexec strace -ff -q -s 512 -o "{trace_prefix}" -e trace={TRACED} -- "{program}"\n')
     os.chmod(wrapper, 0o755)
 
     env = dict(os.environ, HOME=home)
@@ -118,10 +131,12 @@ def session(program, with_bus, checks):
 
     started = processes(trace_prefix)
     checks.check(f"{name}: the program was traced", bool(started))
-    left = {pid: exe for pid, exe in started.items() if alive(pid)}
+    # A process whose trace has no end was still running when the tracer stopped.
+    left = {pid: program for pid, (program, ended) in started.items() if not ended}
     checks.check(f"{name}: no process of it outlives it", not left, str(left))
-    for pid in left:  # ours to end: they came from the traced program
-        os.kill(pid, signal.SIGKILL)
+    for pid, program in left.items():
+        if still_ours(pid, program):
+            os.kill(pid, signal.SIGKILL)
 
     stored, cache = [], []
     for trace in sorted(glob.glob(trace_prefix + ".*")):
