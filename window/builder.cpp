@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "builder.h"
 
+#include "accessibility.h"
 #include "captionlabel.h"
 #include "picturebutton.h"
 #include "shape.h"
@@ -155,6 +156,7 @@ QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* p
     // Later siblings stack in front of earlier ones, so the back row is made first.
     for (const Control& row : rows | std::views::reverse) {
         QWidget* widget = create(row, parent);
+        if (!row.accessibleName) a11y::keepOut(widget);
         widget->setObjectName(QString::fromUtf8(row.name));
         widget->setGeometry(toPixels(row.place));
         if (row.font.family) widget->setFont(toQFont(row.font));
@@ -162,7 +164,12 @@ QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* p
         applyPointer(widget, row.pointer);
         widget->setEnabled(row.enabled);
         widget->setVisible(row.visible);
-        if (auto* label = qobject_cast<CaptionLabel*>(widget)) label->setCaption(QString::fromUtf8(row.text));
+        if (auto* label = qobject_cast<CaptionLabel*>(widget)) {
+            if (row.accessibleName) label->setNameFormat(QString::fromUtf8(row.accessibleName));
+            label->setCaption(QString::fromUtf8(row.text));
+        } else if (row.accessibleName) {
+            widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        }
         byName.insert(widget->objectName(), widget);
     }
     return byName;
