@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* keptOutProperty = "contavelKeptOut";
+constexpr const char* admittedProperty = "contavelAdmitted";
 
 // The rods and beads as one picture: a name, a place, no parts and no value, so the number they
 // show is for the eyes only.
@@ -122,12 +122,14 @@ void install() {
     (void)installed;
 }
 
-void keepOut(QWidget* widget) {
-    widget->setProperty(keptOutProperty, true);
+void admit(QWidget* control) {
+    control->setProperty(admittedProperty, true);
 }
 
 bool isKeptOut(const QObject* object) {
-    return object && object->property(keptOutProperty).toBool();
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && qobject_cast<const Surface*>(widget->parentWidget()) &&
+           !widget->property(admittedProperty).toBool();
 }
 
 } // namespace a11y

@@ -13,8 +13,10 @@ namespace a11y {
 // one picture of the abacus, and the controls kept out send no events.
 void install();
 
-// The widget is no one's to meet: no accessible object lists it and its events go nowhere.
-void keepOut(QWidget* widget);
+// The controls on the drawing surface reach assistive tools only once admitted: the others (the
+// beads, the rods, the hidden boxes) are no one's to meet. No accessible object lists them and
+// their events go nowhere, from their construction on.
+void admit(QWidget* control);
 bool isKeptOut(const QObject* object);
 
 } // namespace a11y

@@ -156,7 +156,7 @@ QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* p
     // Later siblings stack in front of earlier ones, so the back row is made first.
     for (const Control& row : rows | std::views::reverse) {
         QWidget* widget = create(row, parent);
-        if (!row.accessibleName) a11y::keepOut(widget);
+        if (row.accessibleName) a11y::admit(widget);
         widget->setObjectName(QString::fromUtf8(row.name));
         widget->setGeometry(toPixels(row.place));
         if (row.font.family) widget->setFont(toQFont(row.font));

@@ -112,9 +112,20 @@ class Desk:
 
 
 def new_exercise_on_screen(drill):
-    """Waits for the gradient of a new exercise and returns the number its beads show."""
-    wait_for("a new exercise", lambda: play.is_gradient(drill.look().background()), timeout=10)
-    return drill.number()
+    """Waits for the gradient of a new exercise and returns the number its beads show, once two
+    looks in a row agree (a window being mapped or exposed may show half its beads)."""
+    last = [None]
+
+    def settled():
+        if not play.is_gradient(drill.look().background()):
+            return None
+        try:
+            number = drill.number()
+        except AssertionError:
+            return None
+        same, last[0] = last[0] == number, number
+        return same and (number,)
+    return wait_for("a new exercise on screen", settled, timeout=10)[0]
 
 
 def words_of(numlett_words, number):

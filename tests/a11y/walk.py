@@ -164,6 +164,11 @@ def main():
                          [(n["role"], n["path"]) for n in unnamed])
 
         def check_secret(step, number, nodes, events):
+            if number < 10:
+                # One digit, or a short word like "tre", is part of the program's own texts (the
+                # address, "maestre"); the window tests cover those numbers.
+                print(f"skip {step}: {number} is too short to look for")
+                return
             digits, words = str(number), desk.words_of(args.numlett_words, number)
             leaks = [(n["role"], n["name"], t) for n in nodes
                      for t in [n["name"], n["description"], *n["texts"]] if carries(t, digits, words)]
@@ -173,7 +178,7 @@ def main():
             strays = sorted({e["type"] for e in events
                              if e["source"] and e["source"] not in seen_paths
                              and not e["source"].endswith("/root")})
-            checks.check(f"{step}: every event comes from an object in the tree", not strays, strays)
+            checks.check(f"{step}: every event comes from an object in the tree", not strays, [e for e in events if e["source"] and e["source"] not in seen_paths and not e["source"].endswith("/root")])
 
         def check_focus(step, nodes, role, name):
             now = [(n["role"], n["name"]) for n in focused(nodes)]
@@ -182,11 +187,6 @@ def main():
         try:
             drill = d.abacus()
             number = desk.new_exercise_on_screen(drill)
-            # Numbers below 10 would also match the scores' and the address's own digits.
-            while number < 10:
-                d.key("alt+n")
-                drill.look()
-                number = desk.new_exercise_on_screen(drill)
             listener.settle()
             nodes = tree()
             if args.tree:
@@ -254,6 +254,27 @@ def main():
             nodes = tree()
             check_focus("second Tab", nodes, "push button", "Esci")
             check_secret("Tab round", number, nodes, listener.events[mark:])
+
+            # A new competition builds the window afresh while the tools listen.
+            nuovo = [drill.origin[i] + desk.play.NUOVO_ON_MENU_BAR[i] for i in (0, 1)]
+            d.xdotool("mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1")
+            d.xdotool("search", "--sync", "--name", "^INIZIARE NUOVA GARA$")
+            listener.settle()
+            nodes = tree()
+            box = [(n["role"], n["name"]) for n in nodes if n["depth"] == 1]
+            checks.check("new competition: the box is a named dialog", ("dialog", "INIZIARE NUOVA GARA") in box
+                         or ("alert", "INIZIARE NUOVA GARA") in box, box)
+            check_secret("new competition box", number, nodes, listener.events[mark:])
+            mark = len(listener.events)
+            d.key("s")
+            number = desk.new_exercise_on_screen(drill)
+            listener.settle()
+            desk.wait_for("the old window gone", lambda: application().childCount == 1, pump=listener.pump)
+            score.update(esatte=0, errate=0, totali=0)
+            nodes = tree()
+            check_names("new competition", nodes)
+            check_focus("new competition", nodes, "text", "Risposta")
+            check_secret("new competition", number, nodes, listener.events[mark:])
         except (AssertionError, desk.subprocess.SubprocessError) as error:
             checks.check("drill played through", False, str(error))
         finally:
