@@ -275,6 +275,13 @@ def main():
             check_names("new competition", nodes)
             check_focus("new competition", nodes, "text", "Risposta")
             check_secret("new competition", number, nodes, listener.events[mark:])
+
+            # Alt+X and the goodbye box: the program ends cleanly with the tools still listening.
+            d.key("alt+x")
+            d.xdotool("search", "--sync", "--name", "^Data ")
+            d.key("Return")
+            code = program.wait(timeout=20)
+            checks.check("the program ends with status 0", code == 0, f"status {code}")
         except (AssertionError, desk.subprocess.SubprocessError) as error:
             checks.check("drill played through", False, str(error))
         finally:

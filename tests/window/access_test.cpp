@@ -118,17 +118,20 @@ private slots:
     // the next exercise takes them off again.
     void saidAfterAnswer_data() {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("said");
-        QTest::newRow("right") << "4072"
-                               << QString::fromUtf8("Esatto, \u00e8 incredibile!!! Risposte esatte: 1. "
-                                                    "Risposte totali: 1.");
+        const QString right = QString::fromUtf8("Esatto, \u00e8 incredibile!!!");
+        QTest::newRow("right") << "4072" << right << right + " Risposte esatte: 1. Risposte totali: 1.";
         QTest::newRow("wrong") << "4027"
+                               << "Sbagliato!! 4072"
                                << "Sbagliato!! 4072. Risposte errate: 1. Risposte totali: 1.";
         QTest::newRow("empty") << ""
+                               << "Sbagliato!! 4072"
                                << "Sbagliato!! 4072. Risposte errate: 1. Risposte totali: 1.";
     }
     void saidAfterAnswer() {
         QFETCH(QString, typed);
+        QFETCH(QString, verdict);
         QFETCH(QString, said);
         auto tavola = start({4072, 15});
         QVERIFY(tavola);
@@ -141,8 +144,7 @@ private slots:
         QTest::keyClick(text3, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), cmdNext);
         QCOMPARE(of(cmdNext)->text(QAccessible::Description), said + ' ' + hint);
-        QCOMPARE(of(control<CaptionLabel>(tavola.get(), "lblMessage"))->text(QAccessible::Name),
-                 said.section(QRegularExpression("(?<=!!!)\\s|\\.\\s"), 0, 0));
+        QCOMPARE(of(control<CaptionLabel>(tavola.get(), "lblMessage"))->text(QAccessible::Name), verdict);
 
         QTest::keyClick(cmdNext, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), text3);
