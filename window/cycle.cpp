@@ -91,7 +91,10 @@ void Tavola::onAnswerKey(const QKeyEvent& key) {
     }
     judged_ = true;
     const bool right = drill::rispostaEsatta(text(text1_), text(text3_));
-    right ? drill::contaEsatta(gara_) : drill::contaErrata(gara_);
+    if (right)
+        drill::contaEsatta(gara_);
+    else
+        drill::contaErrata(gara_);
     const QString verdict = right ? rightVerdict : wrongVerdict + text1_->text();
     // A screen reader speaks the description of the button that takes the focus: the verdict and
     // the scores go there before the focus does, so they are said once, with the button.
