@@ -159,6 +159,9 @@ def main():
             checks.check(f"{step}: the abacus is one picture with no parts and no value",
                          abacus.get("children") == 0 and "Value" not in abacus.get("interfaces", {"Value"})
                          and not abacus.get("texts") and not abacus.get("description"), abacus)
+            menus = [(n["role"], n["name"]) for n in nodes if n["role"].startswith("menu")]
+            checks.check(f"{step}: the menu bar and its menus named", menus[:2] == [
+                ("menu bar", "Menu"), ("menu item", "INFORMAZIONI")] and ("menu item", "nuovo") in menus, menus)
             unnamed = [n for n in nodes if not n["name"] and n.get("extents", (0, 0)) != (0, 0)]
             checks.check(f"{step}: every object on screen has a name", not unnamed,
                          [(n["role"], n["path"]) for n in unnamed])
