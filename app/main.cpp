@@ -11,6 +11,10 @@ int main(int argc, char* argv[]) {
     // only where there is no X server. A platform the user has chosen is left alone.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     QApplication application(argc, argv);
+    // Docks and task switchers match the window to its menu entry by this id (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.contavel.Contavel"));
+    // The X11 WM_CLASS class the menu entry names, whatever name the program was started under.
+    QCoreApplication::setApplicationName(QStringLiteral("contavel"));
     prepareApplication(application);
     drill::GeneratoreMisto generatore(drill::orologioDiSistema());
     Session session(Sources{.generatore = &generatore});
