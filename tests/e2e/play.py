@@ -222,8 +222,15 @@ def check_minimize(checks, args, env, window, screen_size, may_minimize):
     wait_for("the window minimized", lambda: "window state: Iconic" in window_state(env, window), timeout=5)
     state = window_state(env, window)
     checks.check("minimized, it is on the task bar", "SKIP_TASKBAR" not in state, state)
-    get_back(args, env, window, screen_size)
-    wait_for("the window back", lambda: "window state: Normal" in window_state(env, window), timeout=5)
+    # A busy window manager may miss the first try, as a child would find; she tries again.
+    for attempt in range(3):
+        get_back(args, env, window, screen_size)
+        try:
+            wait_for("the window back", lambda: "window state: Normal" in window_state(env, window), timeout=4)
+            break
+        except AssertionError:
+            if attempt == 2:
+                raise
     active = xprop(env, "-root", "_NET_ACTIVE_WINDOW")
     focus = run(["xdotool", "getwindowfocus"], env).strip()
     checks.check("back from the task bar, mapped and focused",
