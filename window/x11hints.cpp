@@ -46,7 +46,9 @@ public:
         qGuiApp->installNativeEventFilter(this);
         update();
     }
-    ~TaskbarEntry() override { qGuiApp->removeNativeEventFilter(this); }
+    ~TaskbarEntry() override {
+        if (qGuiApp) qGuiApp->removeNativeEventFilter(this);
+    }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
