@@ -3,6 +3,7 @@
 #include "builder.h"
 
 #include "captionlabel.h"
+#include "characterlimit.h"
 #include "drawingicon.h"
 #include "picturebutton.h"
 #include "shape.h"
@@ -87,7 +88,7 @@ QWidget* create(const Control& row, QWidget* parent) {
         setColours(box, row, QPalette::Base, QPalette::Text);
         box->setFrame(row.border);
         box->setReadOnly(row.readOnly);
-        if (row.maxLength > 0) box->setMaxLength(row.maxLength);
+        if (row.maxLength > 0) box->setValidator(new CharacterLimit(row.maxLength, box));
         box->setAlignment(row.align == layout::Align::Centre ? Qt::AlignCenter
                                                              : Qt::AlignLeft | Qt::AlignVCenter);
         return box;
