@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 // How long a window manager gets to maximize the window before the window does it itself.
 static constexpr int windowManagerGrace = 300; // ms
 
@@ -43,7 +45,8 @@ Tavola::Tavola(Sources sources, QWidget* parent)
     setFocusOrder();
     connectHandlers();
 
-    const QRect client = toPixels(layout::clientArea);
+    fitToScreen();
+    const QRect client = toPixels(layout::clientArea, scale_);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
     onLoad();
 }
@@ -98,7 +101,7 @@ void Tavola::connectHandlers() {
 
 void Tavola::showMaximizedEverywhere() {
     showMaximized();
-    keepOffTaskbar(this);
+    keepOffTaskbarWhileSafe(this);
     activateWindow(); // without a window manager nobody else gives the window the keyboard
     QTimer::singleShot(windowManagerGrace, this, &Tavola::fillScreenIfUnmanaged);
 }
@@ -108,6 +111,25 @@ void Tavola::fillScreenIfUnmanaged() {
     if (!screen() || frameGeometry() != geometry()) return;
     const QRect available = screen()->availableGeometry();
     if (geometry() != available) setGeometry(available);
+}
+
+void Tavola::fitToScreen() {
+    // The room the screen leaves the drawing: the frame is known once the window manager has it.
+    if (!screen()) return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room =
+        screen()->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
+    const QSize drawing = toPixels(layout::clientArea).size();
+    const double scale =
+        std::min({1.0, double(room.width()) / drawing.width(), double(room.height()) / drawing.height()});
+    if (scale == scale_ || scale <= 0) return;
+    scale_ = scale;
+    placeControls(layout::controls(), surface_, scale_);
+}
+
+void Tavola::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fitToScreen();
 }
 
 bool Tavola::event(QEvent* event) {
