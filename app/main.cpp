@@ -19,8 +19,8 @@ constexpr int endedNormally = 0;
 constexpr int noDisplay = 1;
 constexpr int bySignalBase = 128;
 
-// The one place the program looks at its environment, for libdbus's sake: with no session bus
-// there is no screen reader to talk to, and libdbus would otherwise launch a bus of its own that
+// For libdbus's sake the program looks at its environment here: with no session bus there is no
+// screen reader to talk to, and libdbus would otherwise launch a bus of its own that
 // writes under the home directory and outlives the program. A login session's own bus, named by
 // the variable or found as the user bus socket, is left for the accessibility bridge to use.
 void keepOffMissingSessionBus() {
@@ -46,6 +46,10 @@ void startupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The frame and task bar hints the window relies on are X11 window-manager hints that Wayland
+    // has no protocol for, so on a Wayland desktop the program runs through XWayland, and natively
+    // only where there is no X server. A platform the user has chosen is left alone.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     keepOffMissingSessionBus();
     defaultHandler = qInstallMessageHandler(startupMessage);
     QApplication application(argc, argv);

@@ -48,6 +48,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
@@ -67,12 +68,16 @@ private:
     void enableAndFocusNext();
     void showScores();
     void showVerdict(QColor colour, const QString& caption);
+    // What a screen reader says after an answer.
+    QString announcement(const QString& verdict, bool right) const;
     void fillScreenIfUnmanaged();
+    void fitToScreen();
 
     Sources sources_;
     drill::Gara gara_;
     bool activated_ = false;
     bool judged_ = false; // the current exercise has had its verdict
+    double scale_ = 1;    // of the whole drawing: below 1 where the layout does not fit the screen
 
     Surface* surface_ = nullptr;
     QLineEdit* text1_ = nullptr;
