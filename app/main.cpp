@@ -20,9 +20,9 @@ constexpr int noDisplay = 1;
 constexpr int bySignalBase = 128;
 
 // For libdbus's sake the program looks at its environment here: with no session bus there is no
-// screen reader to talk to, and libdbus would otherwise launch a bus of its own that
-// writes under the home directory and outlives the program. A login session's own bus, named by
-// the variable or found as the user bus socket, is left for the accessibility bridge to use.
+// screen reader to talk to, and libdbus would otherwise launch a bus of its own that writes under
+// the home directory and outlives the program. A login session's own bus, named by the variable or
+// found as the user bus socket, is left for the accessibility bridge to use.
 void keepOffMissingSessionBus() {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (address && *address) return;

@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play import CYAN, PANEL_INSIDE, Checks, Drill, Screen, is_gradient, run, wait_for  # noqa: E402
+from play import Checks, Screen, is_gradient, locate_drill, run, wait_for  # noqa: E402
 
 SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:")
 TITLE = "^Contavel - "
@@ -79,10 +79,7 @@ class Desktop:
 
     def drill(self):
         """The drill as it shows now, found by its message panel."""
-        def found():
-            spot = self.screen.grab().find(CYAN)
-            return spot and (spot[0] - PANEL_INSIDE[0], spot[1] - PANEL_INSIDE[1])
-        return Drill(self.screen, wait_for("the abacus on screen", found))
+        return locate_drill(self.screen)
 
     def xdotool(self, *args):
         return run(["xdotool", *args], self.env, timeout=20)

@@ -362,10 +362,17 @@ def main():
         # "nuovo" on the menu bar, just above the client area: No keeps everything, Yes starts afresh.
         nuovo = (origin[0] + round(NUOVO_ON_MENU_BAR[0] * qt_scale), origin[1] + round(NUOVO_ON_MENU_BAR[1] * qt_scale))
 
+        def keyboard_on(box):
+            # A box is named before it is shown and given the keyboard; a key sent earlier is lost.
+            wait_for("the box to have the keyboard",
+                     lambda: subprocess.run(["xdotool", "getwindowfocus"], env=env, capture_output=True,
+                                            text=True).stdout.strip() == box, timeout=10)
+            return box
+
         def ask_new_competition():
             run(["xdotool", "mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1"], env)
-            return run(["xdotool", "search", "--sync", "--name", "^INIZIARE NUOVA GARA$"], env,
-                       timeout=10).split()[0]
+            return keyboard_on(run(["xdotool", "search", "--sync", "--name", "^INIZIARE NUOVA GARA$"], env,
+                                   timeout=10).split()[0])
 
         ask_new_competition()
         run(["xdotool", "key", "Return"], env)
@@ -386,6 +393,7 @@ def main():
             screen.grab(shot("goodbye.png"))
         checks.check("goodbye box is up while the program runs", program.poll() is None)
         run(["xdotool", "windowactivate", "--sync", box], env) if args.wm else None
+        keyboard_on(box)
         run(["xdotool", "key", "Return"], env)
         code = program.wait(timeout=10)
         checks.check("program ends when the goodbye box closes", code == 0, f"exit code {code}")
