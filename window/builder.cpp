@@ -2,16 +2,18 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "builder.h"
 
+#include "accessibility.h"
 #include "captionlabel.h"
+#include "characterlimit.h"
+#include "drawingicon.h"
 #include "picturebutton.h"
 #include "shape.h"
 
-#include <QImageReader>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 
-#include <functional>
+#include <cmath>
 #include <ranges>
 
 using layout::Control;
@@ -21,12 +23,17 @@ QColor toQColor(drill::Colore colour) {
     return QColor(colour.r, colour.g, colour.b);
 }
 
-QRect toPixels(layout::Twips place) {
-    constexpr int p = layout::twipsPerPixel;
-    return QRect(place.left / p, place.top / p, place.width / p, place.height / p);
+QRect toPixels(layout::Twips place, double scale) {
+    // Edges are scaled, not sizes, so that controls that meet in the layout still meet.
+    const auto edge = [scale](int twips) {
+        return static_cast<int>(std::lround(twips * scale / layout::twipsPerPixel));
+    };
+    const int left = edge(place.left);
+    const int top = edge(place.top);
+    return QRect(left, top, edge(place.left + place.width) - left, edge(place.top + place.height) - top);
 }
 
-QFont toQFont(const layout::Font& font) {
+QFont toQFont(const layout::Font& font, double scale) {
     // Metric-compatible faces stand in where the named ones are not installed.
     static const QHash<QString, QString> standIns{
         {"MS Sans Serif", "Liberation Sans"},
@@ -36,44 +43,16 @@ QFont toQFont(const layout::Font& font) {
     QFont result;
     const QString family = QString::fromUtf8(font.family);
     result.setFamilies({family, standIns.value(family, family)});
-    result.setPointSizeF(font.points);
+    result.setPointSizeF(font.points * scale);
     result.setBold(font.bold);
     result.setItalic(font.italic);
     return result;
 }
 
-// The SVG icon engine keeps one file per mode, so the 16 px drawing would replace the 32 px one at
-// every size, and a disabled pixmap added to it is used only at the size it was added. Rendered
-// pixmaps keep each drawing at its own size, the large one also at twice it for dense screens.
-static void addDrawings(QIcon& icon, const char* base, QIcon::Mode mode) {
-    const QString name = QString::fromUtf8(base);
-    const struct {
-        QString file;
-        int size;
-    } drawings[] = {{name + "-16.svg", 16}, {name + ".svg", 32}, {name + ".svg", 64}};
-    for (const auto& [file, size] : drawings) {
-        QImageReader reader(file);
-        reader.setScaledSize(QSize(size, size));
-        icon.addPixmap(QPixmap::fromImage(reader.read()), mode);
-    }
-}
-
-// Each picture is drawn once per process and shared by every window built after: fresh pixmaps for
-// each rebuilt window would also leave fresh entries in the caches keyed by them.
-static QIcon drawnOnce(const QString& key, const std::function<QIcon()>& draw) {
-    static QHash<QString, QIcon> drawn;
-    auto found = drawn.constFind(key);
-    if (found == drawn.cend()) found = drawn.insert(key, draw());
-    return *found;
-}
-
-QIcon picture(const char* base) {
+QIcon picture(const char* base, const char* disabled) {
     if (!base) return {};
-    return drawnOnce(QString::fromUtf8(base), [base] {
-        QIcon icon;
-        addDrawings(icon, base, QIcon::Normal);
-        return icon;
-    });
+    return QIcon(
+        new DrawingIconEngine(QString::fromUtf8(base), disabled ? QString::fromUtf8(disabled) : QString()));
 }
 
 static QCursor pointerFrom(const char* resource, int size) {
@@ -82,12 +61,10 @@ static QCursor pointerFrom(const char* resource, int size) {
 }
 
 QCursor facePointer() {
-    static const QCursor face = pointerFrom(layout::facePointer, layout::facePointerSize);
-    return face;
+    return pointerFrom(layout::facePointer, layout::facePointerSize);
 }
 QCursor squarePointer() {
-    static const QCursor square = pointerFrom(layout::squarePointer, layout::squarePointerSize);
-    return square;
+    return pointerFrom(layout::squarePointer, layout::squarePointerSize);
 }
 
 namespace {
@@ -98,16 +75,6 @@ void setColours(QWidget* widget, const Control& row, QPalette::ColorRole backRol
     if (row.back) colours.setColor(backRole, toQColor(*row.back));
     if (row.fore) colours.setColor(foreRole, toQColor(*row.fore));
     widget->setPalette(colours);
-}
-
-QIcon buttonPicture(const layout::Pictures& pictures) {
-    if (!pictures.disabled) return picture(pictures.normal);
-    const QString key = QString::fromUtf8(pictures.normal) + '|' + QString::fromUtf8(pictures.disabled);
-    return drawnOnce(key, [&pictures] {
-        QIcon icon = picture(pictures.normal);
-        addDrawings(icon, pictures.disabled, QIcon::Disabled);
-        return icon;
-    });
 }
 
 QWidget* create(const Control& row, QWidget* parent) {
@@ -122,13 +89,14 @@ QWidget* create(const Control& row, QWidget* parent) {
         setColours(box, row, QPalette::Base, QPalette::Text);
         box->setFrame(row.border);
         box->setReadOnly(row.readOnly);
-        if (row.maxLength > 0) box->setMaxLength(row.maxLength);
+        if (row.maxLength > 0) box->setValidator(new CharacterLimit(row.maxLength, box));
         box->setAlignment(row.align == layout::Align::Centre ? Qt::AlignCenter
                                                              : Qt::AlignLeft | Qt::AlignVCenter);
         return box;
     }
     case Kind::PictureButton: {
-        auto* button = new PictureButton(buttonPicture(row.pictures), picture(row.pictures.pressed), parent);
+        auto* button = new PictureButton(picture(row.pictures.normal, row.pictures.disabled),
+                                         picture(row.pictures.pressed), parent);
         button->setText(text);
         setColours(button, row, QPalette::Button, QPalette::ButtonText);
         return button;
@@ -167,21 +135,44 @@ void applyPointer(QWidget* widget, layout::Pointer pointer) {
     }
 }
 
+// Everything about a control that follows the drawing's scale.
+void place(QWidget* widget, const Control& row, double scale) {
+    widget->setGeometry(toPixels(row.place, scale));
+    if (row.font.family) widget->setFont(toQFont(row.font, scale));
+    if (auto* button = qobject_cast<PictureButton*>(widget)) {
+        const int side = static_cast<int>(std::lround(layout::buttonPictureSize * scale));
+        button->setIconSize(QSize(side, side));
+    }
+    if (auto* label = qobject_cast<CaptionLabel*>(widget)) label->setCaption(label->text());
+}
+
 } // namespace
 
-QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* parent) {
+void placeControls(std::span<const Control> rows, QWidget* parent, double scale) {
+    for (const Control& row : rows)
+        if (auto* widget =
+                parent->findChild<QWidget*>(QString::fromUtf8(row.name), Qt::FindDirectChildrenOnly))
+            place(widget, row, scale);
+}
+
+QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* parent, double scale) {
     QHash<QString, QWidget*> byName;
     // Later siblings stack in front of earlier ones, so the back row is made first.
     for (const Control& row : rows | std::views::reverse) {
         QWidget* widget = create(row, parent);
+        if (row.accessibleName) a11y::admit(widget);
         widget->setObjectName(QString::fromUtf8(row.name));
-        widget->setGeometry(toPixels(row.place));
-        if (row.font.family) widget->setFont(toQFont(row.font));
         if (row.tooltip) widget->setToolTip(QString::fromUtf8(row.tooltip));
         applyPointer(widget, row.pointer);
         widget->setEnabled(row.enabled);
         widget->setVisible(row.visible);
-        if (auto* label = qobject_cast<CaptionLabel*>(widget)) label->setCaption(QString::fromUtf8(row.text));
+        if (auto* label = qobject_cast<CaptionLabel*>(widget)) {
+            if (row.accessibleName) label->setNameFormat(QString::fromUtf8(row.accessibleName));
+            label->setCaption(QString::fromUtf8(row.text));
+        } else if (row.accessibleName) {
+            widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        }
+        place(widget, row, scale);
         byName.insert(widget->objectName(), widget);
     }
     return byName;

@@ -2,8 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "tavola.h"
 
+#include "accessibility.h"
 #include "builder.h"
 #include "captionlabel.h"
+#include "desktopwatch.h"
 #include "layout.h"
 #include "picturebutton.h"
 #include "shape.h"
@@ -19,6 +21,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 // How long a window manager gets to maximize the window before the window does it itself.
 static constexpr int windowManagerGrace = 300; // ms
 
@@ -26,12 +30,14 @@ Tavola::Tavola(Sources sources, QWidget* parent)
     : QMainWindow(parent,
                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , sources_(std::move(sources)) {
+    a11y::install();
     setAttribute(Qt::WA_QuitOnClose); // a tool window does not end the program on close by itself
     setWindowTitle(QStringLiteral("Contavel -  ") + QString::fromUtf8(layout::credit));
     setWindowIcon(picture(layout::iconPicture));
 
     surface_ = new Surface(toQColor(layout::initialBackground), this);
     surface_->setObjectName("Tavola");
+    surface_->setAccessibleName(QString::fromUtf8(layout::surfaceName));
     surface_->setCursor(facePointer());
     setCentralWidget(surface_);
     buildControls(layout::controls(), surface_);
@@ -40,7 +46,8 @@ Tavola::Tavola(Sources sources, QWidget* parent)
     setFocusOrder();
     connectHandlers();
 
-    const QRect client = toPixels(layout::clientArea);
+    fitToScreen();
+    const QRect client = toPixels(layout::clientArea, scale_);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
     onLoad();
 }
@@ -67,11 +74,14 @@ void Tavola::findControls() {
 }
 
 void Tavola::buildMenus() {
+    menuBar()->setAccessibleName(QString::fromUtf8(layout::menuBarName));
     QMenu* informazioni = menuBar()->addMenu(QStringLiteral("INFORMAZIONI"));
     informazioni->setObjectName("INFOMAZIONI");
     connect(informazioni, &QMenu::aboutToHide, this, &Tavola::keepFocusOffMenuBar, Qt::QueuedConnection);
+    informazioni->setAccessibleName(informazioni->title());
     QMenu* ciao = informazioni->addMenu(QString::fromUtf8(layout::authors));
     ciao->setObjectName("Ciao");
+    ciao->setAccessibleName(ciao->title());
     ciao->addAction(QString::fromUtf8(layout::address))->setObjectName("via");
     next_ = menuBar()->addAction(QStringLiteral("nuovo"));
     next_->setObjectName("Next");
@@ -89,11 +99,13 @@ void Tavola::connectHandlers() {
     connect(cmdNext_, &QAbstractButton::clicked, this, &Tavola::nuovoCalcolo);
     connect(cmdExit_, &QAbstractButton::clicked, this, &Tavola::esci);
     connect(next_, &QAction::triggered, this, &Tavola::nuovaGara);
+    // A window destroyed from outside (a session manager, a crashed panel) cannot come back.
+    connect(new DesktopWatch(this), &DesktopWatch::windowDestroyed, this, &Tavola::finished);
 }
 
 void Tavola::showMaximizedEverywhere() {
     showMaximized();
-    keepOffTaskbar(this);
+    keepOffTaskbarWhileSafe(this);
     activateWindow(); // without a window manager nobody else gives the window the keyboard
     QTimer::singleShot(windowManagerGrace, this, &Tavola::fillScreenIfUnmanaged);
 }
@@ -105,8 +117,29 @@ void Tavola::fillScreenIfUnmanaged() {
     if (geometry() != available) setGeometry(available);
 }
 
+void Tavola::fitToScreen() {
+    // The room the screen leaves the drawing: the frame is known once the window manager has it.
+    if (!screen()) return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room =
+        screen()->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
+    const QSize drawing = toPixels(layout::clientArea).size();
+    const double scale =
+        std::min({1.0, double(room.width()) / drawing.width(), double(room.height()) / drawing.height()});
+    if (scale == scale_ || scale <= 0) return;
+    scale_ = scale;
+    placeControls(layout::controls(), surface_, scale_);
+}
+
+void Tavola::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fitToScreen();
+}
+
 bool Tavola::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) onActivated();
+    // Losing the keyboard to nobody (the window manager died) would leave the child's keys unheard.
+    if (event->type() == QEvent::WindowDeactivate) reclaimKeyboard(this);
     return QMainWindow::event(event);
 }
 
