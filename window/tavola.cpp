@@ -13,6 +13,7 @@
 #include "x11hints.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 // How long a window manager gets to maximize the window before the window does it itself.
 static constexpr int windowManagerGrace = 300; // ms
@@ -77,7 +79,6 @@ void Tavola::buildMenus() {
     menuBar()->setAccessibleName(QString::fromUtf8(layout::menuBarName));
     QMenu* informazioni = menuBar()->addMenu(QStringLiteral("INFORMAZIONI"));
     informazioni->setObjectName("INFOMAZIONI");
-    connect(informazioni, &QMenu::aboutToHide, this, &Tavola::keepFocusOffMenuBar, Qt::QueuedConnection);
     informazioni->setAccessibleName(informazioni->title());
     QMenu* ciao = informazioni->addMenu(QString::fromUtf8(layout::authors));
     ciao->setObjectName("Ciao");
@@ -85,6 +86,7 @@ void Tavola::buildMenus() {
     ciao->addAction(QString::fromUtf8(layout::address))->setObjectName("via");
     next_ = menuBar()->addAction(QStringLiteral("nuovo"));
     next_->setObjectName("Next");
+    menuBar()->installEventFilter(this);
 }
 
 void Tavola::setFocusOrder() {
@@ -152,5 +154,19 @@ void Tavola::showEvent(QShowEvent* event) {
 bool Tavola::eventFilter(QObject* watched, QEvent* event) {
     if (watched == text3_ && event->type() == QEvent::KeyPress)
         onAnswerKey(static_cast<const QKeyEvent&>(*event));
+    // The bar can end its keyboard navigation and keep the focus (a menu closed by a click on the bar,
+    // a box chosen from it): the keys would go nowhere. They go to the drill instead.
+    if (watched == menuBar() && event->type() == QEvent::KeyPress && !menuBar()->activeAction() &&
+        !QApplication::activePopupWidget()) {
+        QWidget* drill = drillFocus();
+        drill->setFocus();
+        const std::unique_ptr<QEvent> key(event->clone());
+        QCoreApplication::sendEvent(drill, key.get());
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event); // every key still reaches the box
+}
+
+QWidget* Tavola::drillFocus() const {
+    return judged_ ? static_cast<QWidget*>(cmdNext_) : text3_;
 }

@@ -62,7 +62,6 @@ private:
     void nuovaGara();
     // Where the drill wants the keys: the answer box, or cmdNext once the answer is judged.
     QWidget* drillFocus() const;
-    void keepFocusOffMenuBar();
     void esci();
 
     void showAllBeads();

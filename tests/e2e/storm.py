@@ -17,8 +17,9 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play import PANEL_INSIDE, CYAN, NUOVO_ON_MENU_BAR, Screen, Drill, is_gradient, run, wait_for  # noqa: E402
+from play import NUOVO_ON_MENU_BAR, Screen, Drill, is_gradient, locate_drill, run, wait_for  # noqa: E402
 
 KEYS = (["0", "1", "2", "3", "4", "5", "6", "7", "8", "9"] * 3
         + ["a", "z", "Q", "minus", "period", "egrave", "agrave", "ugrave", "Greek_omega", "Cyrillic_zhe"]
@@ -39,9 +40,8 @@ class Program:
         log = open(os.path.join(self.logs, f"run-{len(self.runs)}.log"), "w+b")
         process = subprocess.Popen([self.path], env=self.env, stdout=log, stderr=subprocess.STDOUT)
         self.runs.append((process, log))
-        window = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Contavel - "], self.env,
-                     timeout=30).split()[0]
-        return window
+        # A search can trip over a window that goes away under it (the last run's): look again.
+        return wait_for("the program's window", lambda: box(self.env, "^Contavel - "), timeout=30)[0]
 
     @property
     def process(self):
@@ -63,10 +63,32 @@ def box(env, title):
     return found.stdout.split()[:1]
 
 
+def wait_still(screen, timeout=20.0):
+    """Waits until the screen stops changing: the program has worked through the keys sent so far."""
+    end = time.monotonic() + timeout
+    last = screen.grab().data
+    while time.monotonic() < end:
+        time.sleep(0.5)
+        now = screen.grab().data
+        if now == last:
+            return
+        last = now
+    raise AssertionError("the screen never came to rest")
+
+
+def wait_for_window(env):
+    """The program's window, looked for a few times: a new competition swaps windows."""
+    for _ in range(5):
+        if box(env, "^Contavel - "):
+            return True
+        time.sleep(0.2)
+    return False
+
+
 def menu_keeps_no_keys(env, screen, origin):
     """After the menu bar has had the keyboard, typed keys reach the answer box again."""
     failures = []
-    drill = Drill(screen, origin)
+    drill = Drill(screen, origin, 1.0)
     bar = [str(origin[0] + 40), str(origin[1] - 10)]
     ways = {
         # Escape leaves the bar navigating; Right and Enter choose "nuovo"; Enter on the box says No.
@@ -127,8 +149,9 @@ def main():
 
         def start():
             program.start()
-            spot = wait_for("the abacus on screen", lambda: screen.grab().find(CYAN))
-            return spot[0] - PANEL_INSIDE[0], spot[1] - PANEL_INSIDE[1]
+            # The screen is large enough for the whole drawing at its own size: one screen pixel per
+            # layout pixel, so the layout's places are offsets from the origin.
+            return locate_drill(screen).origin
 
         origin = start()
         failures += menu_keeps_no_keys(env, screen, origin)
@@ -155,7 +178,7 @@ def main():
                                        capture_output=True)
                     subprocess.run(["xdotool", "key", rng.choice(["Return", "Escape", "s"])], env=env)
             time.sleep(0.05)
-            if not box(env, "^Contavel - ") or program.process.poll() is not None:
+            if not wait_for_window(env) or program.process.poll() is not None:
                 # No window: the goodbye box was answered and the program is on its way out.
                 try:
                     program.process.wait(timeout=20)
@@ -172,16 +195,35 @@ def main():
 
         if not failures:
             # Still a working drill: a new exercise, the number read off the beads, judged right.
-            for title in ("^INIZIARE NUOVA GARA$", "^Data "):
-                for window in box(env, title):
-                    subprocess.run(["xdotool", "key", "Escape"], env=env)
-            drill = Drill(screen, origin)
+            # The last keys may still be opening a box: answer No, or say goodbye and start again.
+            wait_still(screen)
+            quiet = 0
+            while quiet < 3:
+                time.sleep(0.3)
+                quiet += 1
+                for title, key in (("^INIZIARE NUOVA GARA$", "Escape"), ("^Data ", "Return")):
+                    for window in box(env, title):
+                        quiet = 0
+                        if args.wm:
+                            subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env,
+                                           capture_output=True)
+                        run(["xdotool", "key", key], env)
+                if not wait_for_window(env) or program.process.poll() is not None:
+                    program.process.wait(timeout=20)
+                    if program.process.returncode != 0:
+                        raise AssertionError(f"the program ended with status {program.process.returncode}")
+                    origin = start()
+                    quiet = 0
+            drill = Drill(screen, origin, 1.0)
             # A click on cmdNext acts at once, where Alt+N may act a moment later.
             run(["xdotool", "key", "Escape", "Escape"], env)
             time.sleep(0.3)
+            # A key in the answer box first, so that the gradient can only come from the new exercise.
+            run(["xdotool", "mousemove", str(origin[0] + 300), str(origin[1] + 515), "click", "1", "key", "x"], env)
+            wait_for("the tint", lambda: not is_gradient(drill.look().background()), timeout=10)
             run(["xdotool", "mousemove", str(origin[0] + 90), str(origin[1] + 515), "click", "1"], env)
             wait_for("a new exercise", lambda: is_gradient(drill.look().background()), timeout=10)
-            time.sleep(0.3)
+            wait_still(screen)
             run(["xdotool", "type", "--delay", "40", str(drill.number())], env)
             run(["xdotool", "key", "Return"], env)
             wait_for("the right verdict", lambda: drill.look().verdict_pixels((255, 255, 0)) > 20, timeout=10)

@@ -215,6 +215,9 @@ private:
             ++reactivations_;
         }
         QWidget* target = keyboardTarget();
+        // A bar holding the focus with nothing highlighted hands each key on to the drill.
+        const bool handedOn = target == window_->menuBar() && !window_->menuBar()->activeAction();
+        if (handedOn) target = model_.judged ? static_cast<QWidget*>(cmdNext_) : text3_;
         const bool popupOpen = QApplication::activePopupWidget() != nullptr;
         const QString before = text3_->text();
         bool mustStart = false; // a new exercise must begin
@@ -301,7 +304,7 @@ private:
             note(back ? "Shift+Tab" : "Tab");
             QList<QWidget*> ring{text3_, cmdNext_, cmdExit_};
             const qsizetype at = ring.indexOf(target);
-            if (at >= 0) expectedFocus = ring[(at + (back ? 2 : 1)) % 3];
+            if (at >= 0 && !handedOn) expectedFocus = ring[(at + (back ? 2 : 1)) % 3];
             key(back ? Qt::Key_Backtab : Qt::Key_Tab, {}, back ? Qt::ShiftModifier : Qt::NoModifier);
         } else if (roll < 70) {
             note("Space");
