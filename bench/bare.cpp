@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The reference programs: the smallest Qt Widgets program with one maximized window, and (built
-// with BARE_TEXTBOX) the same window with one focused text box that Enter empties.
+// with BARE_TEXTBOX) the same window with one focused text box that Enter empties, as large as the
+// drill's answer box and in the same type size, so that a typed digit changes as many pixels.
 #include <QApplication>
 #include <QWidget>
 #ifdef BARE_TEXTBOX
@@ -13,7 +14,10 @@ int main(int argc, char* argv[]) {
     QWidget window;
 #ifdef BARE_TEXTBOX
     auto* box = new QLineEdit(&window);
-    box->move(20, 20);
+    box->setGeometry(20, 20, 337, 61);
+    QFont large = box->font();
+    large.setPointSize(48);
+    box->setFont(large);
     QObject::connect(box, &QLineEdit::returnPressed, box, &QLineEdit::clear);
     box->setFocus();
 #endif

@@ -4,7 +4,7 @@
 """Runs every benchmark side by side with its reference, in alternating rounds, and prints one table
 of min, median and max for both and the ratio of the medians.
 
-usage: run.py BUILD_DIR [--rounds N] [--quick]
+usage: run.py BUILD_DIR [--rounds N] [--quick] [--only startup,idle,keys,inprocess] [--program PATH]
 """
 
 import argparse
@@ -90,7 +90,7 @@ def alternate(rounds, first, second):
 def startup(build, args, samples, size, later_ms):
     display = Display(size)
     try:
-        contavel = os.path.join(build, "app", "contavel")
+        contavel = args.program
         bare = os.path.join(build, "bench", "bare-window")
         options = ["--later", str(later_ms)] if later_ms else []
         for program in (contavel, bare):  # warm the caches and the session bus
@@ -106,16 +106,19 @@ def prefixed(size, figures):
     return {f"{size} {name}": values for name, values in figures.items()}
 
 
-def interaction_and_idle(build, args, samples):
+def interaction_and_idle(build, args, samples, parts):
     display = Display("1280x800")
     try:
-        contavel = os.path.join(build, "app", "contavel")
+        contavel = args.program
         textbox = os.path.join(build, "bench", "bare-textbox")
         for program in (contavel, textbox):
             probe(build, display, program)
-        alternate(args.idle_rounds,
-                  lambda: samples.add("contavel", probe(build, display, contavel, "--idle", str(args.idle_ms))),
-                  lambda: samples.add("reference", probe(build, display, textbox, "--idle", str(args.idle_ms))))
+        if "idle" in parts:
+            alternate(args.idle_rounds,
+                      lambda: samples.add("contavel", probe(build, display, contavel, "--idle", str(args.idle_ms))),
+                      lambda: samples.add("reference", probe(build, display, textbox, "--idle", str(args.idle_ms))))
+        if "keys" not in parts:
+            return
         # The reference box empties on Enter: that one repaint stands for both of the drill's Enters.
         alternate(args.rounds,
                   lambda: samples.add("contavel", probe(build, display, contavel, "--keys", "12RR12RR")),
@@ -214,18 +217,26 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--rounds", type=int, default=15)
     parser.add_argument("--quick", action="store_true", help="one short round of everything")
+    parser.add_argument("--program", help="the drill to measure (default: BUILD_DIR/app/contavel)")
+    parser.add_argument("--only", default="startup,idle,keys,inprocess",
+                        help="comma-separated parts to run: startup, idle, keys, inprocess")
     args = parser.parse_args()
     if args.quick:
         args.rounds = 1
+    args.program = args.program or os.path.join(args.build, "app", "contavel")
     args.idle_rounds = 1 if args.quick else max(3, args.rounds // 3)
     args.idle_ms = 1000 if args.quick else 10000
     args.later_ms = 1000 if args.quick else 3000
 
+    parts = set(args.only.split(","))
     samples = Samples()
-    startup(args.build, args, samples, "1280x800", args.later_ms)
-    startup(args.build, args, samples, "1920x1080", 0)
-    interaction_and_idle(args.build, args, samples)
-    inprocess(args.build, args, samples)
+    if "startup" in parts:
+        startup(args.build, args, samples, "1280x800", args.later_ms)
+        startup(args.build, args, samples, "1920x1080", 0)
+    if parts & {"idle", "keys"}:
+        interaction_and_idle(args.build, args, samples, parts)
+    if "inprocess" in parts:
+        inprocess(args.build, args, samples)
     table(samples, args)
     return 0
 
