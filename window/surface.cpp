@@ -15,10 +15,13 @@ Surface::Surface(QColor background, QWidget* parent)
 
 void Surface::setBackground(QColor colour) {
     background_ = colour;
-    clear();
+    bands_.clear();
+    update();
 }
 
 void Surface::clear() {
+    // Nothing drawn, nothing to wipe: a key typed after the first one repaints only its own box.
+    if (bands_.isEmpty()) return;
     bands_.clear();
     update();
 }
