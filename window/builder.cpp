@@ -6,6 +6,7 @@
 #include "picturebutton.h"
 #include "shape.h"
 
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPixmap>
@@ -26,15 +27,16 @@ QRect toPixels(layout::Twips place) {
 }
 
 QFont toQFont(const layout::Font& font) {
-    // Metric-compatible faces stand in where the named ones are not installed.
+    // Metric-compatible faces stand in where the named ones are not installed. Only an installed
+    // face is named: a missing one costs the font database a search through all its fallbacks.
     static const QHash<QString, QString> standIns{
         {"MS Sans Serif", "Liberation Sans"},
         {"Arial", "Liberation Sans"},
         {"Times New Roman", "Liberation Serif"},
     };
-    QFont result;
     const QString family = QString::fromUtf8(font.family);
-    result.setFamilies({family, standIns.value(family, family)});
+    QFont result;
+    result.setFamily(QFontDatabase::families().contains(family) ? family : standIns.value(family, family));
     result.setPointSizeF(font.points);
     result.setBold(font.bold);
     result.setItalic(font.italic);
