@@ -7,10 +7,12 @@
 #include "shape.h"
 
 #include <QFontDatabase>
-#include <QImageReader>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSvgRenderer>
 
 #include <ranges>
 
@@ -43,20 +45,26 @@ QFont toQFont(const layout::Font& font) {
     return result;
 }
 
-// The SVG icon engine keeps one file per mode, so the 16 px drawing would replace the 32 px one at
-// every size, and a disabled pixmap added to it is used only at the size it was added. Rendered
-// pixmaps keep each drawing at its own size, the large one also at twice it for dense screens.
+// Each drawing is parsed once and rendered at each size it is shown at, straight from its SVG: no
+// image plugin is looked for. Pixmaps rather than the SVG icon engine, which keeps one file per mode
+// so the 16 px drawing would replace the 32 px one at every size, and uses a disabled pixmap added to
+// it only at the size it was added. The large drawing also comes at twice its size for dense screens.
+static QPixmap rendered(QSvgRenderer& drawing, int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    drawing.render(&painter);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
 static void addDrawings(QIcon& icon, const char* base, QIcon::Mode mode) {
     const QString name = QString::fromUtf8(base);
-    const struct {
-        QString file;
-        int size;
-    } drawings[] = {{name + "-16.svg", 16}, {name + ".svg", 32}, {name + ".svg", 64}};
-    for (const auto& [file, size] : drawings) {
-        QImageReader reader(file);
-        reader.setScaledSize(QSize(size, size));
-        icon.addPixmap(QPixmap::fromImage(reader.read()), mode);
-    }
+    QSvgRenderer small(name + "-16.svg");
+    QSvgRenderer large(name + ".svg");
+    icon.addPixmap(rendered(small, 16), mode);
+    icon.addPixmap(rendered(large, 32), mode);
+    icon.addPixmap(rendered(large, 64), mode);
 }
 
 QIcon picture(const char* base) {
@@ -66,8 +74,8 @@ QIcon picture(const char* base) {
 }
 
 static QCursor pointerFrom(const char* resource, int size) {
-    const QPixmap face = QIcon(QString::fromUtf8(resource)).pixmap(size, size);
-    return QCursor(face, size / 2, size / 2);
+    QSvgRenderer drawing(QString::fromUtf8(resource));
+    return QCursor(rendered(drawing, size), size / 2, size / 2);
 }
 
 QCursor facePointer() {
@@ -134,12 +142,12 @@ QWidget* create(const Control& row, QWidget* parent) {
     return nullptr;
 }
 
-void applyPointer(QWidget* widget, layout::Pointer pointer) {
+void applyPointer(QWidget* widget, layout::Pointer pointer, const QCursor& square) {
     switch (pointer) {
     case layout::Pointer::Inherit:
         break;
     case layout::Pointer::SquareIcon:
-        widget->setCursor(squarePointer());
+        widget->setCursor(square);
         break;
     case layout::Pointer::Text:
         widget->setCursor(Qt::IBeamCursor);
@@ -154,6 +162,7 @@ void applyPointer(QWidget* widget, layout::Pointer pointer) {
 
 QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* parent) {
     QHash<QString, QWidget*> byName;
+    const QCursor square = squarePointer(); // drawn once for every control that shows it
     // Later siblings stack in front of earlier ones, so the back row is made first.
     for (const Control& row : rows | std::views::reverse) {
         QWidget* widget = create(row, parent);
@@ -161,7 +170,7 @@ QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* p
         widget->setGeometry(toPixels(row.place));
         if (row.font.family) widget->setFont(toQFont(row.font));
         if (row.tooltip) widget->setToolTip(QString::fromUtf8(row.tooltip));
-        applyPointer(widget, row.pointer);
+        applyPointer(widget, row.pointer, square);
         widget->setEnabled(row.enabled);
         widget->setVisible(row.visible);
         if (auto* label = qobject_cast<CaptionLabel*>(widget)) label->setCaption(QString::fromUtf8(row.text));
