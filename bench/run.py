@@ -149,6 +149,7 @@ ROWS = [
     # (heading, figure, unit, scale, decimals)
     ("Start-up at 1280 x 800, exec to window mapped", "1280x800 mapped_ms", "ms", 1, 1),
     ("Start-up at 1280 x 800, exec to first frame", "1280x800 frame_ms", "ms", 1, 1),
+    ("Start-up at 1280 x 800, CPU time to first frame", "1280x800 frame_cpu_ms", "ms", 1, 1),
     ("Start-up at 1920 x 1080, exec to window mapped", "1920x1080 mapped_ms", "ms", 1, 1),
     ("Start-up at 1920 x 1080, exec to first frame", "1920x1080 frame_ms", "ms", 1, 1),
     ("Peak memory (VmHWM) at first frame, 1280 x 800", "1280x800 hwm_frame_kib", "MiB", 1 / 1024, 1),

@@ -160,7 +160,7 @@ public:
             if (exited()) fail("the program ended before its first frame");
             pump(50);
         }
-        std::printf("mapped_ms %.3f\nframe_ms %.3f\n", *mapped_, *frame_);
+        std::printf("mapped_ms %.3f\nframe_ms %.3f\nframe_cpu_ms %.3f\n", *mapped_, *frame_, frameCpuMs_);
         std::printf("hwm_frame_kib %ld\n", peakMemoryKiB(pid_));
     }
 
@@ -263,6 +263,7 @@ private:
                 const Rect r = window_rect_;
                 if (coverage_->countIn(r.x, r.y, r.w, r.h) * 4 >= 3L * r.w * r.h) {
                     frame_ = msSince(*started_, now);
+                    frameCpuMs_ = usageOf(pid_).cpuNs / 1e6;
                 }
             }
             return true;
@@ -311,6 +312,7 @@ private:
     std::optional<Clock::time_point> started_;
     std::optional<double> mapped_;
     std::optional<double> frame_;
+    double frameCpuMs_ = 0; // CPU time of all the program's threads until then
     std::optional<Clock::time_point> lastDamage_;
     xcb_window_t window_ = 0;
     Rect window_rect_;
