@@ -5,9 +5,17 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 int main(int argc, char* argv[]) {
+    // Fontconfig reads its whole configuration when the first font is looked up. Let it do so while
+    // Qt connects to the display, instead of while the window waits for its first fonts.
+    std::thread fontConfiguration(FcInit);
     QApplication application(argc, argv);
     prepareApplication(application);
+    fontConfiguration.join();
     drill::GeneratoreMisto generatore(drill::orologioDiSistema());
     Session session(Sources{.generatore = &generatore});
     QObject::connect(&session, &Session::finished, &application, &QApplication::quit);
