@@ -7,6 +7,7 @@
 #include "shape.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -48,7 +49,8 @@ QFont toQFont(const layout::Font& font) {
 // Each drawing is parsed once and rendered at each size it is shown at, straight from its SVG: no
 // image plugin is looked for. Pixmaps rather than the SVG icon engine, which keeps one file per mode
 // so the 16 px drawing would replace the 32 px one at every size, and uses a disabled pixmap added to
-// it only at the size it was added. The large drawing also comes at twice its size for dense screens.
+// it only at the size it was added. The large drawing also comes at twice its size, where a screen is
+// dense enough to show that.
 static QPixmap rendered(QSvgRenderer& drawing, int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -64,7 +66,7 @@ static void addDrawings(QIcon& icon, const char* base, QIcon::Mode mode) {
     QSvgRenderer large(name + ".svg");
     icon.addPixmap(rendered(small, 16), mode);
     icon.addPixmap(rendered(large, 32), mode);
-    icon.addPixmap(rendered(large, 64), mode);
+    if (qApp->devicePixelRatio() > 1) icon.addPixmap(rendered(large, 64), mode);
 }
 
 QIcon picture(const char* base) {
