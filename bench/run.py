@@ -93,11 +93,17 @@ def startup(build, args, samples, size, later_ms):
         contavel = args.program
         bare = os.path.join(build, "bench", "bare-window")
         options = ["--later", str(later_ms)] if later_ms else []
-        for program in (contavel, bare):  # warm the caches and the session bus
+        label = os.path.join(build, "bench", "bare-label")
+        for program in (contavel, bare, label):  # warm the caches and the session bus
             probe(build, display, program)
         alternate(args.rounds,
                   lambda: samples.add("contavel", prefixed(size, probe(build, display, contavel, *options))),
                   lambda: samples.add("reference", prefixed(size, probe(build, display, bare, *options))))
+        # What one line of text costs the bare window: fontconfig, one face, the shaper.
+        if size == "1280x800":
+            alternate(args.rounds,
+                      lambda: samples.add("contavel", prefixed("label " + size, probe(build, display, contavel))),
+                      lambda: samples.add("reference", prefixed("label " + size, probe(build, display, label))))
     finally:
         display.close()
 
@@ -119,14 +125,26 @@ def interaction_and_idle(build, args, samples, parts):
                       lambda: samples.add("reference", probe(build, display, textbox, "--idle", str(args.idle_ms))))
         if "keys" not in parts:
             return
-        # The reference box empties on Enter: that one repaint stands for both of the drill's Enters.
         alternate(args.rounds,
                   lambda: samples.add("contavel", probe(build, display, contavel, "--keys", "12RR12RR")),
-                  lambda: samples.add("reference", probe(build, display, textbox, "--keys", "12R12R")))
-        for name in ("key_enter_ms", "key_enter_px"):
-            samples.values[("reference", name.replace("enter", "enter_again"))] = samples.get("reference", name)
+                  lambda: samples.add("reference", reference_keys(probe(build, display, textbox, "--keys", "12R12R"))))
     finally:
         display.close()
+
+
+def reference_keys(figures):
+    """The reference's change of the same kind for each of the drill's steps: a digit in the box for
+    a later digit and for the verdict, the whole window repainted for the first digit (the gradient
+    goes) and for a new exercise."""
+    def both(kind, unit):
+        return figures.get(f"key_{kind}_{unit}", [])
+    mapped = {}
+    for unit in ("ms", "px"):
+        box = both("first_digit", unit) + both("later_digit", unit)
+        whole = both("enter", unit) + both("enter_again", unit)
+        mapped.update({f"key_later_digit_{unit}": box, f"key_enter_{unit}": box,
+                       f"key_first_digit_{unit}": whole, f"key_enter_again_{unit}": whole})
+    return mapped
 
 
 def inprocess(build, args, samples):
@@ -152,6 +170,8 @@ ROWS = [
     ("Start-up at 1280 x 800, CPU time to first frame", "1280x800 frame_cpu_ms", "ms", 1, 1),
     ("Start-up at 1920 x 1080, exec to window mapped", "1920x1080 mapped_ms", "ms", 1, 1),
     ("Start-up at 1920 x 1080, exec to first frame", "1920x1080 frame_ms", "ms", 1, 1),
+    ("Start-up at 1280 x 800, exec to first frame (L)", "label 1280x800 frame_ms", "ms", 1, 1),
+    ("Peak memory (VmHWM) at first frame, 1280 x 800 (L)", "label 1280x800 hwm_frame_kib", "MiB", 1 / 1024, 1),
     ("Peak memory (VmHWM) at first frame, 1280 x 800", "1280x800 hwm_frame_kib", "MiB", 1 / 1024, 1),
     ("Peak memory (VmHWM) {later} s later, 1280 x 800", "1280x800 hwm_later_kib", "MiB", 1 / 1024, 1),
     ("Peak memory (VmHWM) at first frame, 1920 x 1080", "1920x1080 hwm_frame_kib", "MiB", 1 / 1024, 1),
@@ -197,8 +217,10 @@ def table(samples, args):
     print()
     print("Reference: a bare Qt Widgets window, maximized;  (*) one focused text box, "
           f"over {args.idle_ms / 1000:g} s untouched;")
-    print("(+) the same text box, which Enter empties; its one Enter stands for both;  "
-          "(#) one plain repaint of the same window, offscreen.")
+    print("(+) the same text box: a typed digit for a later digit and the verdict, the whole window "
+          "repainted for the first digit and the new exercise;")
+    print("(#) one plain repaint of the same window, offscreen;", end="  ")
+    print("(L) the bare window with one line of text.")
     print(f"Xvfb with openbox, release build, {args.rounds} alternating rounds "
           f"({args.idle_rounds} for idle); {machine()}")
 
