@@ -14,6 +14,10 @@ int main(int argc, char* argv[]) {
     // Qt connects to the display, instead of while the window waits for its first fonts.
     std::thread fontConfiguration(FcInit);
     QApplication application(argc, argv);
+    // Docks and task switchers match the window to its menu entry by this id (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.contavel.Contavel"));
+    // The X11 WM_CLASS class the menu entry names, whatever name the program was started under.
+    QCoreApplication::setApplicationName(QStringLiteral("contavel"));
     prepareApplication(application);
     fontConfiguration.join();
     drill::GeneratoreMisto generatore(drill::orologioDiSistema());

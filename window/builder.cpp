@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "builder.h"
 
+#include "accessibility.h"
 #include "captionlabel.h"
+#include "characterlimit.h"
 #include "picturebutton.h"
 #include "shape.h"
 
@@ -115,7 +117,7 @@ QWidget* create(const Control& row, QWidget* parent) {
         setColours(box, row, QPalette::Base, QPalette::Text);
         box->setFrame(row.border);
         box->setReadOnly(row.readOnly);
-        if (row.maxLength > 0) box->setMaxLength(row.maxLength);
+        if (row.maxLength > 0) box->setValidator(new CharacterLimit(row.maxLength, box));
         box->setAlignment(row.align == layout::Align::Centre ? Qt::AlignCenter
                                                              : Qt::AlignLeft | Qt::AlignVCenter);
         return box;
@@ -168,6 +170,7 @@ QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* p
     // Later siblings stack in front of earlier ones, so the back row is made first.
     for (const Control& row : rows | std::views::reverse) {
         QWidget* widget = create(row, parent);
+        if (row.accessibleName) a11y::admit(widget);
         widget->setObjectName(QString::fromUtf8(row.name));
         widget->setGeometry(toPixels(row.place));
         if (row.font.family) widget->setFont(toQFont(row.font));
@@ -175,7 +178,12 @@ QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* p
         applyPointer(widget, row.pointer, square);
         widget->setEnabled(row.enabled);
         widget->setVisible(row.visible);
-        if (auto* label = qobject_cast<CaptionLabel*>(widget)) label->setCaption(QString::fromUtf8(row.text));
+        if (auto* label = qobject_cast<CaptionLabel*>(widget)) {
+            if (row.accessibleName) label->setNameFormat(QString::fromUtf8(row.accessibleName));
+            label->setCaption(QString::fromUtf8(row.text));
+        } else if (row.accessibleName) {
+            widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        }
         byName.insert(widget->objectName(), widget);
     }
     return byName;

@@ -10,8 +10,18 @@ CaptionLabel::CaptionLabel(QWidget* parent)
 }
 
 void CaptionLabel::setCaption(const QString& caption) {
+    if (!nameFormat_.isEmpty()) setAccessibleName(nameFor(caption));
     setText(caption);
     resize(caption.isEmpty() ? QSize(0, 0) : sizeHint());
+}
+
+void CaptionLabel::setNameFormat(const QString& format) {
+    nameFormat_ = format;
+    setAccessibleName(nameFor(text()));
+}
+
+QString CaptionLabel::nameFor(const QString& caption) const {
+    return QString(nameFormat_).replace(QStringLiteral("%1"), caption);
 }
 
 void CaptionLabel::setTextColour(QColor colour) {

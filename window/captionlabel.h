@@ -16,10 +16,14 @@ public:
     QColor textColour() const;
     // A one-pixel black frame around the caption, whatever the text colour.
     void setBorder(bool border);
+    // What assistive tools call the label, "%1" standing for the caption; it follows the caption.
+    void setNameFormat(const QString& format);
+    QString nameFor(const QString& caption) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool border_ = false;
+    QString nameFormat_;
 };

@@ -60,10 +60,12 @@ void Tavola::nuovoCalcolo() {
     const drill::Cifre cifre = drill::cifre(text(text1_));
     text2_->setText(QString::fromStdString(drill::numlett(drill::Importo::daTesto(text(text1_)))));
     hideBeadsAbove(cifre);
-    text3_->clear();
+    // Focus first: a screen reader announces the box only if the focus is the first news of it.
     text3_->setFocus();
+    text3_->clear();
     surface_->setBackground(toQColor(drill::tintaSfondo(gara_)));
     paintGradient();
+    cmdNext_->setAccessibleDescription({}); // back to its tooltip, now that the focus has left it
     judged_ = false;
 }
 
@@ -83,17 +85,38 @@ void Tavola::onAnswerKey(const QKeyEvent& key) {
     if (!typesCharacter(key)) return;
     surface_->clear();
     if (!isEnter(key)) return;
-    cmdNext_->setFocus();
-    if (judged_) return; // one verdict per exercise: going back to the box cannot count it again
+    if (judged_) { // one verdict per exercise: going back to the box cannot count it again
+        cmdNext_->setFocus();
+        return;
+    }
     judged_ = true;
-    if (drill::rispostaEsatta(text(text1_), text(text3_))) {
+    const bool right = drill::rispostaEsatta(text(text1_), text(text3_));
+    if (right)
         drill::contaEsatta(gara_);
-        showVerdict(toQColor(verdictYellow), rightVerdict);
-    } else {
+    else
         drill::contaErrata(gara_);
-        showVerdict(toQColor(verdictRed), wrongVerdict + text1_->text());
+    const QString verdict = right ? rightVerdict : wrongVerdict + text1_->text();
+    // A screen reader speaks the description of the button that takes the focus: the verdict and
+    // the scores go there before the focus does, so they are said once, with the button.
+    cmdNext_->setAccessibleDescription(announcement(verdict, right));
+    cmdNext_->setFocus();
+    if (right) {
+        showVerdict(toQColor(verdictYellow), verdict);
+    } else {
+        showVerdict(toQColor(verdictRed), verdict);
         showScores();
     }
+}
+
+QString Tavola::announcement(const QString& verdict, bool right) const {
+    const auto sentence = [](const QString& text) {
+        return text.endsWith('!') || text.endsWith('.') ? text : text + '.';
+    };
+    // The scores this answer moved, as the score labels name them.
+    const QString moved = right ? lblScore_->nameFor(QString::fromStdString(drill::punteggioEsatte(gara_)))
+                                : lblScore1_->nameFor(QString::fromStdString(drill::punteggioErrate(gara_)));
+    const QString total = lblScore2_->nameFor(QString::fromStdString(drill::punteggioTotale(gara_)));
+    return QStringList{sentence(verdict), sentence(moved), sentence(total), cmdNext_->toolTip()}.join(' ');
 }
 
 void Tavola::showAllBeads() {

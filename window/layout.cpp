@@ -44,7 +44,7 @@ constexpr Control circle(const char* name, int left, int top, int width, int hei
 }
 
 constexpr Control label(const char* name, Twips place, Colore text, Font font, Align align,
-                        const char* caption) {
+                        const char* caption, const char* accessibleName) {
     return {.name = name,
             .kind = Kind::Label,
             .place = place,
@@ -52,7 +52,8 @@ constexpr Control label(const char* name, Twips place, Colore text, Font font, A
             .font = font,
             .text = caption,
             .align = align,
-            .border = true};
+            .border = true,
+            .accessibleName = accessibleName};
 }
 
 constexpr Control rod(const char* name, Twips place, Colore fill) {
@@ -77,7 +78,8 @@ const auto table = std::to_array<Control>({
      .pointer = Pointer::Text,
      .align = Align::Centre,
      .border = true,
-     .maxLength = 250},
+     .maxLength = 250,
+     .accessibleName = "Risposta"},
     {.name = "Text2",
      .kind = Kind::TextBox,
      .place = {2880, 7080, 4695, 1125},
@@ -104,7 +106,8 @@ const auto table = std::to_array<Control>({
      .enabled = false,
      .tooltip = "Usa il tasto Return(invio) per l'esercizio successivo",
      .pointer = Pointer::SquareIcon,
-     .pictures = {":/contavel/next-normal", ":/contavel/next-disabled", ":/contavel/next-pressed"}},
+     .pictures = {":/contavel/next-normal", ":/contavel/next-disabled", ":/contavel/next-pressed"},
+     .accessibleName = "Nuovo calcolo"},
     {.name = "cmdExit",
      .kind = Kind::PictureButton,
      .place = {8520, 7320, 1815, 855},
@@ -113,7 +116,8 @@ const auto table = std::to_array<Control>({
      .text = "E&xit",
      .tooltip = "Ti prego resta ancora, forse riuscirai a farmi uscire ",
      .pointer = Pointer::Button,
-     .pictures = {":/contavel/exit"}},
+     .pictures = {":/contavel/exit"},
+     .accessibleName = "Esci"},
 
     // Thousands rod: each bead from 3 up lies in front of the one below it, bead 1 in front of bead 2.
     circle("Shape6(9)", 2880, row(9), bead, bead, yellow),
@@ -166,12 +170,13 @@ const auto table = std::to_array<Control>({
      .font = {"MS Sans Serif", 24, true, true},
      .text = "io",
      .pointer = Pointer::SquareIcon,
-     .align = Align::Centre},
+     .align = Align::Centre,
+     .accessibleName = "%1"},
     rod("Shape1", {2760, 5040, 7215, 735}, cyan),
-    label("Label1", {4200, 5880, 2520, 495}, red, caption18, Align::Left, "Risposte errate"),
-    label("Label3", {8160, 5880, 2340, 495}, blue, caption18, Align::Left, "Risposte totali"),
-    label("lblScore2", {9120, 6360, 555, 885}, blue, score, Align::Centre, "0"),
-    label("lblScore1", {5280, 6360, 540, 795}, red, score, Align::Centre, "0"),
+    label("Label1", {4200, 5880, 2520, 495}, red, caption18, Align::Left, "Risposte errate", "%1"),
+    label("Label3", {8160, 5880, 2340, 495}, blue, caption18, Align::Left, "Risposte totali", "%1"),
+    label("lblScore2", {9120, 6360, 555, 885}, blue, score, Align::Centre, "0", "Risposte totali: %1"),
+    label("lblScore1", {5280, 6360, 540, 795}, red, score, Align::Centre, "0", "Risposte errate: %1"),
     {.name = "lblScore",
      .kind = Kind::Label,
      .place = {1200, 6360, 555, 795},
@@ -180,8 +185,9 @@ const auto table = std::to_array<Control>({
      .text = "0",
      .tooltip = "Questo \u00e8 il tuo punteggio. Forza con il  record",
      .align = Align::Centre,
-     .border = true},
-    label("Label6", {240, 5880, 2565, 495}, leaf, caption18, Align::Centre, "Risposte esatte"),
+     .border = true,
+     .accessibleName = "Risposte esatte: %1"},
+    label("Label6", {240, 5880, 2565, 495}, leaf, caption18, Align::Centre, "Risposte esatte", "%1"),
     rod("Shape2(0)", {9360, 600, 375, 4455}, green),
     rod("Shape2(1)", {7200, 600, 375, 4575}, white),
     rod("Shape2(2)", {4920, 600, 375, 4575}, red),

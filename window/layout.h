@@ -55,6 +55,10 @@ struct Control {
     bool readOnly = false; // text boxes
     int maxLength = 0;     // text boxes; 0 means no limit
     Pictures pictures = {};
+    // What assistive tools call the control; in a label "%1" stands for its caption. Controls
+    // without a name are no one's to meet (the beads, the rods, the hidden boxes) and stay out of
+    // their reach altogether.
+    const char* accessibleName = nullptr;
 };
 
 // Front to back: the first control lies in front of all the others.
@@ -75,6 +79,13 @@ inline constexpr const char* facePointer = ":/contavel/pointer.svg";
 inline constexpr int facePointerSize = 48;
 inline constexpr const char* squarePointer = ":/contavel/pointer-square.svg";
 inline constexpr int squarePointerSize = 32;
+
+// The rods and beads, as assistive tools see them: one picture.
+inline constexpr Twips abacus{2880, 600, 6975, 4575};
+inline constexpr const char* abacusName = "Abaco";
+// Names for assistive tools of the drawing surface and of the menu bar.
+inline constexpr const char* surfaceName = "Esercizio";
+inline constexpr const char* menuBarName = "Menu";
 
 // Names of the bead controls, by rod: units, tens, hundreds, thousands.
 inline constexpr const char* beadArrays[4] = {"Shape3", "Shape4", "Shape5", "Shape6"};

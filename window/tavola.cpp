@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "tavola.h"
 
+#include "accessibility.h"
 #include "builder.h"
 #include "captionlabel.h"
 #include "layout.h"
@@ -26,12 +27,14 @@ Tavola::Tavola(Sources sources, QWidget* parent)
     : QMainWindow(parent,
                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , sources_(std::move(sources)) {
+    a11y::install();
     setAttribute(Qt::WA_QuitOnClose); // a tool window does not end the program on close by itself
     setWindowTitle(QStringLiteral("Contavel -  ") + QString::fromUtf8(layout::credit));
     // The window shows the program's icon, drawn once for the application rather than for each window.
 
     surface_ = new Surface(toQColor(layout::initialBackground), this);
     surface_->setObjectName("Tavola");
+    surface_->setAccessibleName(QString::fromUtf8(layout::surfaceName));
     surface_->setCursor(facePointer());
     setCentralWidget(surface_);
     buildControls(layout::controls(), surface_);
@@ -67,10 +70,13 @@ void Tavola::findControls() {
 }
 
 void Tavola::buildMenus() {
+    menuBar()->setAccessibleName(QString::fromUtf8(layout::menuBarName));
     QMenu* informazioni = menuBar()->addMenu(QStringLiteral("INFORMAZIONI"));
     informazioni->setObjectName("INFOMAZIONI");
+    informazioni->setAccessibleName(informazioni->title());
     QMenu* ciao = informazioni->addMenu(QString::fromUtf8(layout::authors));
     ciao->setObjectName("Ciao");
+    ciao->setAccessibleName(ciao->title());
     ciao->addAction(QString::fromUtf8(layout::address))->setObjectName("via");
     next_ = menuBar()->addAction(QStringLiteral("nuovo"));
     next_->setObjectName("Next");

@@ -67,6 +67,8 @@ private:
     void enableAndFocusNext();
     void showScores();
     void showVerdict(QColor colour, const QString& caption);
+    // What a screen reader says after an answer.
+    QString announcement(const QString& verdict, bool right) const;
     void fillScreenIfUnmanaged();
 
     Sources sources_;

@@ -520,7 +520,8 @@ void LayoutTest::textBoxes() {
     Tavola created(scriptedSources(generator_));
     auto* text1 = control<QLineEdit>(&created, "Text1");
     auto* text2 = control<QLineEdit>(&created, "Text2");
-    QCOMPARE(text1->maxLength(), 12);
+    text1->setText("1234567890123");
+    QCOMPARE(text1->text(), QString("123456789012"));
     QVERIFY(text2->isReadOnly());
     QVERIFY(!text2->hasFrame());
 

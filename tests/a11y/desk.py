@@ -1,0 +1,133 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Contavel developers
+"""What the assistive-tool runs share: an X server, the session's accessibility bus, the program,
+keys typed through the X server, and the number the abacus shows on screen.
+
+Run inside `dbus-run-session`, with Debian's python3 (pyatspi is a Debian package)."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import play  # noqa: E402  the end-to-end runner reads the beads off the screen
+
+from gi.repository import Gio, GLib  # noqa: E402
+
+
+def wait_for(what, probe, timeout=20.0, pump=None):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if pump:
+            pump()
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def name_has_owner(name):
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "NameHasOwner", GLib.Variant("(s)", (name,)), None, Gio.DBusCallFlags.NONE,
+                          2000, None)
+    return reply.unpack()[0]
+
+
+class Desk:
+    """An Xvfb display with the accessibility bus up; everything started here ends with it."""
+
+    def __enter__(self):
+        if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+            raise SystemExit("run me under dbus-run-session")
+        self.home = tempfile.mkdtemp(prefix="contavel-a11y-")
+        self.processes = []
+        read_fd, write_fd = os.pipe()
+        self.processes.append(subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+            pass_fds=[write_fd], stderr=subprocess.DEVNULL))
+        os.close(write_fd)
+        display = os.read(read_fd, 16).decode().strip()
+        os.close(read_fd)
+        if not display:
+            raise AssertionError("Xvfb did not start")
+        runtime = os.path.join(self.home, "run")
+        os.mkdir(runtime, 0o700)
+        # The tools read these themselves (pyatspi in this process too): set them here.
+        os.environ.update(DISPLAY=":" + display, XDG_RUNTIME_DIR=runtime,
+                          XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                          XDG_DATA_HOME=os.path.join(self.home, "data"),
+                          XDG_CACHE_HOME=os.path.join(self.home, "cache"), HOME=self.home)
+        os.environ.pop("QT_QPA_PLATFORM", None)
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        wait_for("the accessibility bus", lambda: name_has_owner("org.a11y.Bus"))
+        self.screen = play.Screen(os.environ["DISPLAY"])
+        return self
+
+    def __exit__(self, *exc):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+        return False
+
+    def start(self, argv, env=None, **kw):
+        kw.setdefault("stdout", subprocess.DEVNULL)
+        kw.setdefault("stderr", subprocess.DEVNULL)
+        p = subprocess.Popen(argv, env=dict(os.environ, **(env or {})), **kw)
+        self.processes.append(p)
+        return p
+
+    def start_program(self, program):
+        # Qt's bridge to the accessibility bus, on whether or not a tool has asked for it yet.
+        self.program = self.start([program], env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        return self.program
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], check=True, capture_output=True, timeout=20)
+
+    def type(self, text):
+        if text:
+            self.xdotool("type", "--delay", "60", text)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "60", *keys)
+
+    def abacus(self):
+        """The drill as a child sees it: finds the window on screen once it shows the abacus."""
+        def started():
+            spot = self.screen.grab().find(play.CYAN)
+            return spot and (spot[0] - play.PANEL_INSIDE[0], spot[1] - play.PANEL_INSIDE[1])
+        return play.Drill(self.screen, wait_for("the abacus on screen", started))
+
+
+def new_exercise_on_screen(drill):
+    """Waits for the gradient of a new exercise and returns the number its beads show, once two
+    looks in a row agree (a window being mapped or exposed may show half its beads)."""
+    last = [None]
+
+    def settled():
+        if not play.is_gradient(drill.look().background()):
+            return None
+        try:
+            number = drill.number()
+        except AssertionError:
+            return None
+        same, last[0] = last[0] == number, number
+        return same and (number,)
+    return wait_for("a new exercise on screen", settled, timeout=10)[0]
+
+
+def words_of(numlett_words, number):
+    return subprocess.run([numlett_words, str(number)], check=True, capture_output=True,
+                          text=True).stdout.strip()

@@ -1,0 +1,149 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Contavel developers
+"""Plays one right and one wrong answer with Debian's screen reader running in Italian, and checks
+what it said: the answer box when it takes the focus, the verdicts and the scores that moved, and
+never the number before the answer. The screen reader logs every utterance to its debug file as
+"SPEECH OUTPUT"; a stand-in for its speech-server client keeps it from waiting on a sound card.
+
+usage: dbus-run-session -- speech.py PROGRAM NUMLETT_WORDS [--log FILE]
+"""
+
+import argparse
+import json
+import os
+import re
+import sys
+import threading
+import tty
+
+import desk
+
+RIGHT = "Esatto, \u00e8 incredibile!!!"
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
+
+# The screen reader's own settings: speech on, and nothing asked at first start.
+SETTINGS = {"general": {"enableSpeech": True, "firstStart": False},
+            "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {},
+                                     "keybindings": {}}},
+            "pronunciations": {}, "keybindings": {}}
+
+
+class DebugLog:
+    """The screen reader's debug file as it is written. The file is a terminal, so every line reaches
+    us at once instead of sitting in a buffer."""
+
+    def __init__(self, copy):
+        self.master, slave = os.openpty()
+        tty.setraw(slave)
+        self.path = os.ttyname(slave)
+        self.slave = slave
+        self.lines = []
+        self.copy = open(copy, "w") if copy else None
+        threading.Thread(target=self.read, daemon=True).start()
+
+    def read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *whole, pending = pending.split(b"\n")
+            for line in whole:
+                text = line.decode(errors="replace").rstrip("\r")
+                self.lines.append(text)
+                if self.copy:
+                    self.copy.write(text + "\n")
+                    self.copy.flush()
+
+    def said(self, start=0):
+        """Utterances from line start on."""
+        return [m[1] for m in map(UTTERANCE.search, self.lines[start:]) if m]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("numlett_words")
+    parser.add_argument("--log", help="keep a copy of the screen reader's debug file here")
+    args = parser.parse_args()
+    checks = desk.play.Checks()
+    with desk.Desk() as d:
+        prefs = os.path.join(d.home, "orca")
+        os.makedirs(prefs)
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+            json.dump(SETTINGS, f)
+        standin = os.path.join(d.home, "standin", "speechd")
+        os.makedirs(standin)
+        with open(os.path.join(standin, "__init__.py"), "w") as f:
+            f.write("raise ImportError('no speech server on this machine')\n")
+        log = DebugLog(args.log)
+        reader = d.start(["orca", "--replace", "-u", prefs, "--debug-file", log.path],
+                         env={"LANGUAGE": "it_IT:it", "PYTHONPATH": os.path.dirname(standin)})
+        program = None
+        try:
+            desk.wait_for("the screen reader", lambda: any("ORCA: Starting registry" in line
+                                                           for line in log.lines), timeout=60)
+            program = d.start_program(args.program)
+            drill = d.abacus()
+            number = desk.new_exercise_on_screen(drill)
+            desk.wait_for("the answer box announced", lambda: any(s.startswith("Risposta") for s in log.said()))
+
+            def answer(typed):
+                mark = len(log.lines)
+                d.type(typed)
+                d.key("Return")
+                return mark
+
+            def after(mark, what, probe):
+                desk.wait_for(what, lambda: any(probe(s) for s in log.said(mark)))
+                return log.said(mark)
+
+            def secret_kept(step, number, utterances):
+                digits, words = str(number), desk.words_of(args.numlett_words, number)
+                told = [s for s in utterances if re.search(rf"(?<!\d){digits}(?!\d)", s)
+                        or (words and words in s.lower())]
+                checks.check(f"{step}: {number} not said before the answer", not told, told)
+
+            mark = answer(str(number))
+            right = after(mark, "the right verdict", lambda s: RIGHT in s)
+            secret_kept("first exercise", number, log.said())
+            spoken = " ".join(right)
+            checks.check("right answer: says the button, the verdict and the scores it moved",
+                         "Nuovo calcolo pulsante" in spoken
+                         and f"{RIGHT} Risposte esatte: 1. Risposte totali: 1." in spoken, right)
+            print("right answer:", right)
+
+            mark = len(log.lines)
+            d.key("Return")
+            number = desk.new_exercise_on_screen(drill)
+            box = after(mark, "the answer box announced again", lambda s: s.startswith("Risposta"))
+            checks.check("next exercise: says the answer box has the focus", "Risposta testo." in box, box)
+            print("next exercise:", box)
+            start = mark
+            mark = answer(str((number + 1) % 10000))
+            wrong = after(mark, "the wrong verdict", lambda s: "Sbagliato!!" in s)
+            # The verdict itself gives the number, as it should once the child has answered.
+            secret_kept("second exercise", number, [s for s in log.said(start) if "Sbagliato!!" not in s])
+            spoken = " ".join(wrong)
+            checks.check("wrong answer: says the verdict with the number and the scores it moved",
+                         f"Sbagliato!! {number}. Risposte errate: 1. Risposte totali: 2." in spoken, wrong)
+            print("wrong answer:", wrong)
+        except (AssertionError, desk.subprocess.SubprocessError) as error:
+            checks.check("drill played with the screen reader", False, str(error))
+            print("\n".join(log.said()[-20:]), file=sys.stderr)
+        finally:
+            if program and program.poll() is None:
+                program.kill()
+            if reader.poll() is None:
+                reader.terminate()
+    print(f"{checks.passed} passed, {checks.failed} failed")
+    return 1 if checks.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

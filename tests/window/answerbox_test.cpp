@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
+// What a child can paste into the answer box: pages of text, emoji, accents, control characters and
+// digits of other scripts. The box keeps at most 250 units, never half a character, and every such
+// answer is judged wrong without stopping the drill.
+#include "harness.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const QString emoji = QString::fromUtf8("\U0001F600");
+const QString flag = QString::fromUtf8("\U0001F1EE\U0001F1F9");
+const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+const QString accented = QString::fromUtf8("e\u0301");
+
+constexpr int limit = 250;
+
+void paste(QLineEdit* box, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+
+} // namespace
+
+class AnswerBoxTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Tavola> start(std::initializer_list<int> numbers) {
+        generator_ = std::make_unique<ScriptedGenerator>();
+        generator_->queue(numbers);
+        return startedTavola(*generator_);
+    }
+
+    std::unique_ptr<ScriptedGenerator> generator_;
+
+private slots:
+    void pasteKeepsWholeCharacters_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("cursor"); // where the paste goes into what was typed
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        const QString x250(limit, 'x');
+        QTest::newRow("10000 letters") << "" << 0 << QString(10000, 'x') << x250;
+        QTest::newRow("10000 digits")
+            << "" << 0 << QString("42").repeated(5000) << QString("42").repeated(125);
+        QTest::newRow("a and 5000 emoji")
+            << "" << 0 << "a" + emoji.repeated(5000) << "a" + emoji.repeated(124);
+        QTest::newRow("a and flags") << "" << 0 << "a" + flag.repeated(100) << "a" + flag.repeated(62);
+        QTest::newRow("families") << "" << 0 << family.repeated(100) << family.repeated(31);
+        QTest::newRow("accented letters")
+            << "" << 0 << "x" + accented.repeated(300) << "x" + accented.repeated(124);
+        QTest::newRow("accent past the end") << "" << 0 << QString(249, 'x') + accented << QString(249, 'x');
+        QTest::newRow("emoji into a full box") << QString(249, 'x') << 249 << emoji << QString(249, 'x');
+        QTest::newRow("emoji into the middle")
+            << "123" << 1 << emoji.repeated(200) << "1" + emoji.repeated(123) + "23";
+        QTest::newRow("exactly the limit") << "" << 0 << emoji.repeated(125) << emoji.repeated(125);
+    }
+
+    // The box's limit counts UTF-16 units but cuts only between characters.
+    void pasteKeepsWholeCharacters() {
+        QFETCH(QString, typed);
+        QFETCH(int, cursor);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        auto tavola = start({42});
+        QVERIFY(tavola);
+        auto* text3 = control<QLineEdit>(tavola.get(), "Text3");
+        text3->setText(typed);
+        text3->setCursorPosition(cursor);
+
+        paste(text3, pasted);
+        QCOMPARE(text3->text(), kept);
+        QVERIFY(text3->text().isValidUtf16());
+        QVERIFY(text3->text().size() <= limit);
+        // Undoing and redoing the paste never brings back what was cut.
+        QTest::keyClick(text3, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(text3, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(text3->text(), kept);
+    }
+
+    void oddAnswersAreWrong_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("only blanks") << "   ";
+        QTest::newRow("no-break space") << QString::fromUtf8("\u00a042");
+        QTest::newRow("zero-width space") << QString::fromUtf8("42\u200b");
+        QTest::newRow("tab") << "4\t2";
+        QTest::newRow("escape") << QChar(0x1b) + QString("42");
+        QTest::newRow("nul") << QString("4") + QChar(0) + "2";
+        QTest::newRow("bell") << "42\a";
+        QTest::newRow("delete") << "42\x7f";
+        QTest::newRow("arabic-indic digits") << QString::fromUtf8("\u0664\u0662");
+        QTest::newRow("fullwidth digits") << QString::fromUtf8("\uff14\uff12");
+        QTest::newRow("devanagari digits") << QString::fromUtf8("\u096a\u0968");
+        QTest::newRow("superscript digits") << QString::fromUtf8("\u2074\u00b2");
+        QTest::newRow("han") << QString::fromUtf8("\u56db\u5341\u4e8c");
+        QTest::newRow("cyrillic") << QString::fromUtf8("\u0441\u043e\u0440\u043e\u043a \u0434\u0432\u0430");
+        QTest::newRow("emoji") << "4" + emoji + "2";
+        QTest::newRow("digits 10000 times") << QString("42").repeated(5000);
+    }
+
+    // Pasted, judged with Enter, counted once as wrong; the next exercise still comes with Enter.
+    void oddAnswersAreWrong() {
+        QFETCH(QString, answer);
+        auto tavola = start({42, 7});
+        QVERIFY(tavola);
+        auto* text3 = control<QLineEdit>(tavola.get(), "Text3");
+        auto* text1 = control<QLineEdit>(tavola.get(), "Text1");
+        auto* lblMessage = control<QLabel>(tavola.get(), "lblMessage");
+        QCOMPARE(text1->text(), QString("42"));
+
+        paste(text3, answer);
+        QVERIFY(!text3->text().isEmpty()); // something arrived, so it is the answer being judged
+        QTest::keyClick(text3, Qt::Key_Return);
+        QCOMPARE(tavola->gara(), (drill::Gara{0, 1}));
+        QCOMPARE(lblMessage->text(), QString("Sbagliato!! 42"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(text1->text(), QString("7"));
+        QCOMPARE(QApplication::focusWidget(), text3);
+        QVERIFY(text3->text().isEmpty());
+    }
+};
+
+CONTAVEL_TEST_MAIN(AnswerBoxTest)
+#include "answerbox_test.moc"
