@@ -189,6 +189,7 @@ public:
         xcb_test_fake_input(connection_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(connection_);
         const auto sent = Clock::now();
+        if (trace_) std::fprintf(stderr, "%9.3f key %c\n", msSince(*started_, sent), key);
         while (!lastDamage_ && msSince(sent) < 1000)
             pump(10);
         while (lastDamage_ && pump(150) && msSince(sent) < 2000) {
