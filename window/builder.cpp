@@ -5,18 +5,16 @@
 #include "accessibility.h"
 #include "captionlabel.h"
 #include "characterlimit.h"
+#include "drawingicon.h"
 #include "picturebutton.h"
 #include "shape.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
-#include <QImage>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSvgRenderer>
 
+#include <cmath>
 #include <ranges>
 
 using layout::Control;
@@ -26,12 +24,17 @@ QColor toQColor(drill::Colore colour) {
     return QColor(colour.r, colour.g, colour.b);
 }
 
-QRect toPixels(layout::Twips place) {
-    constexpr int p = layout::twipsPerPixel;
-    return QRect(place.left / p, place.top / p, place.width / p, place.height / p);
+QRect toPixels(layout::Twips place, double scale) {
+    // Edges are scaled, not sizes, so that controls that meet in the layout still meet.
+    const auto edge = [scale](int twips) {
+        return static_cast<int>(std::lround(twips * scale / layout::twipsPerPixel));
+    };
+    const int left = edge(place.left);
+    const int top = edge(place.top);
+    return QRect(left, top, edge(place.left + place.width) - left, edge(place.top + place.height) - top);
 }
 
-QFont toQFont(const layout::Font& font) {
+QFont toQFont(const layout::Font& font, double scale) {
     // Metric-compatible faces stand in where the named ones are not installed. Only an installed
     // face is named: a missing one costs the font database a search through all its fallbacks.
     static const QHash<QString, QString> standIns{
@@ -42,44 +45,21 @@ QFont toQFont(const layout::Font& font) {
     const QString family = QString::fromUtf8(font.family);
     QFont result;
     result.setFamily(QFontDatabase::families().contains(family) ? family : standIns.value(family, family));
-    result.setPointSizeF(font.points);
+    result.setPointSizeF(font.points * scale);
     result.setBold(font.bold);
     result.setItalic(font.italic);
     return result;
 }
 
-// Each drawing is parsed once and rendered at each size it is shown at, straight from its SVG: no
-// image plugin is looked for. Pixmaps rather than the SVG icon engine, which keeps one file per mode
-// so the 16 px drawing would replace the 32 px one at every size, and uses a disabled pixmap added to
-// it only at the size it was added. The large drawing also comes at twice its size, where a screen is
-// dense enough to show that.
-static QPixmap rendered(QSvgRenderer& drawing, int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    drawing.render(&painter);
-    painter.end();
-    return QPixmap::fromImage(image);
-}
-
-static void addDrawings(QIcon& icon, const char* base, QIcon::Mode mode) {
-    const QString name = QString::fromUtf8(base);
-    QSvgRenderer small(name + "-16.svg");
-    QSvgRenderer large(name + ".svg");
-    icon.addPixmap(rendered(small, 16), mode);
-    icon.addPixmap(rendered(large, 32), mode);
-    if (qApp->devicePixelRatio() > 1) icon.addPixmap(rendered(large, 64), mode);
-}
-
-QIcon picture(const char* base) {
-    QIcon icon;
-    if (base) addDrawings(icon, base, QIcon::Normal);
-    return icon;
+QIcon picture(const char* base, const char* disabled) {
+    if (!base) return {};
+    return QIcon(
+        new DrawingIconEngine(QString::fromUtf8(base), disabled ? QString::fromUtf8(disabled) : QString()));
 }
 
 static QCursor pointerFrom(const char* resource, int size) {
-    QSvgRenderer drawing(QString::fromUtf8(resource));
-    return QCursor(rendered(drawing, size), size / 2, size / 2);
+    return QCursor(QPixmap::fromImage(renderedSvg(QString::fromUtf8(resource), QSize(size, size))), size / 2,
+                   size / 2);
 }
 
 QCursor facePointer() {
@@ -97,12 +77,6 @@ void setColours(QWidget* widget, const Control& row, QPalette::ColorRole backRol
     if (row.back) colours.setColor(backRole, toQColor(*row.back));
     if (row.fore) colours.setColor(foreRole, toQColor(*row.fore));
     widget->setPalette(colours);
-}
-
-QIcon buttonPicture(const layout::Pictures& pictures) {
-    QIcon icon = picture(pictures.normal);
-    if (pictures.disabled) addDrawings(icon, pictures.disabled, QIcon::Disabled);
-    return icon;
 }
 
 QWidget* create(const Control& row, QWidget* parent) {
@@ -123,7 +97,8 @@ QWidget* create(const Control& row, QWidget* parent) {
         return box;
     }
     case Kind::PictureButton: {
-        auto* button = new PictureButton(buttonPicture(row.pictures), picture(row.pictures.pressed), parent);
+        auto* button = new PictureButton(picture(row.pictures.normal, row.pictures.disabled),
+                                         picture(row.pictures.pressed), parent);
         button->setText(text);
         setColours(button, row, QPalette::Button, QPalette::ButtonText);
         return button;
@@ -162,9 +137,27 @@ void applyPointer(QWidget* widget, layout::Pointer pointer, const QCursor& squar
     }
 }
 
+// Everything about a control that follows the drawing's scale.
+void place(QWidget* widget, const Control& row, double scale) {
+    widget->setGeometry(toPixels(row.place, scale));
+    if (row.font.family) widget->setFont(toQFont(row.font, scale));
+    if (auto* button = qobject_cast<PictureButton*>(widget)) {
+        const int side = static_cast<int>(std::lround(layout::buttonPictureSize * scale));
+        button->setIconSize(QSize(side, side));
+    }
+    if (auto* label = qobject_cast<CaptionLabel*>(widget)) label->setCaption(label->text());
+}
+
 } // namespace
 
-QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* parent) {
+void placeControls(std::span<const Control> rows, QWidget* parent, double scale) {
+    for (const Control& row : rows)
+        if (auto* widget =
+                parent->findChild<QWidget*>(QString::fromUtf8(row.name), Qt::FindDirectChildrenOnly))
+            place(widget, row, scale);
+}
+
+QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* parent, double scale) {
     QHash<QString, QWidget*> byName;
     const QCursor square = squarePointer(); // drawn once for every control that shows it
     // Later siblings stack in front of earlier ones, so the back row is made first.
@@ -172,8 +165,6 @@ QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* p
         QWidget* widget = create(row, parent);
         if (row.accessibleName) a11y::admit(widget);
         widget->setObjectName(QString::fromUtf8(row.name));
-        widget->setGeometry(toPixels(row.place));
-        if (row.font.family) widget->setFont(toQFont(row.font));
         if (row.tooltip) widget->setToolTip(QString::fromUtf8(row.tooltip));
         applyPointer(widget, row.pointer, square);
         widget->setEnabled(row.enabled);
@@ -184,6 +175,7 @@ QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* p
         } else if (row.accessibleName) {
             widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
         }
+        place(widget, row, scale);
         byName.insert(widget->objectName(), widget);
     }
     return byName;

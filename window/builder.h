@@ -16,12 +16,16 @@
 class QWidget;
 
 QColor toQColor(drill::Colore colour);
-QRect toPixels(layout::Twips place);
-QFont toQFont(const layout::Font& font);
-// An SVG picture with its small variant, from a resource base name.
-QIcon picture(const char* base);
+// Pixels of a place in twips, at a scale of the whole drawing.
+QRect toPixels(layout::Twips place, double scale = 1.0);
+QFont toQFont(const layout::Font& font, double scale = 1.0);
+// An SVG picture with its small variant, from resource base names; drawn at whatever size it shows.
+QIcon picture(const char* base, const char* disabled = nullptr);
 QCursor facePointer();
 QCursor squarePointer();
 
 // Creates the controls as children of parent, the first row in front, and returns them by name.
-QHash<QString, QWidget*> buildControls(std::span<const layout::Control> rows, QWidget* parent);
+QHash<QString, QWidget*> buildControls(std::span<const layout::Control> rows, QWidget* parent,
+                                       double scale = 1.0);
+// Places, fonts and picture sizes of controls already built, at another scale.
+void placeControls(std::span<const layout::Control> rows, QWidget* parent, double scale);

@@ -73,6 +73,8 @@ extern const char* const credit;  // follows "Contavel -  " in the title
 extern const char* const authors; // caption of the Ciao menu entry
 extern const char* const address; // caption of the via menu entry
 
+inline constexpr int buttonPictureSize = 32; // pixels
+
 // Resource paths of the window icon and the two custom pointers.
 inline constexpr const char* iconPicture = ":/contavel/icon";
 inline constexpr const char* facePointer = ":/contavel/pointer.svg";

@@ -2,8 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "messageboxes.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSpacerItem>
 
 bool askNewCompetition(QWidget* parent) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("INIZIARE NUOVA GARA"),
@@ -13,11 +16,25 @@ bool askNewCompetition(QWidget* parent) {
     return box.exec() == QMessageBox::Yes;
 }
 
-void sayGoodbye(QWidget* parent, const QDateTime& now) {
-    const QLocale locale = QLocale::system();
+// A message box is as wide as its text; the date in its title can be wider than the time in its
+// text, and the window manager then cuts the title. Title bars draw in bold more often than not,
+// beside an icon and up to three buttons, which with their padding take about seven lines of it.
+static void makeRoomForTitle(QMessageBox& box) {
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 7 * metrics.height();
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+void sayGoodbye(QWidget* parent, const QDateTime& now, const QLocale& locale) {
     QMessageBox box(QMessageBox::NoIcon, goodbyeTitle(now.date(), locale), goodbyeText(now.time(), locale),
                     QMessageBox::Ok, parent);
     box.setObjectName("goodbyeBox");
+    makeRoomForTitle(box);
     box.exec();
 }
 

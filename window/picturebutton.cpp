@@ -3,6 +3,7 @@
 #include "picturebutton.h"
 
 #include <QKeyEvent>
+#include <QShortcutEvent>
 
 PictureButton::PictureButton(const QIcon& normal, const QIcon& pressed, QWidget* parent)
     : QToolButton(parent)
@@ -15,6 +16,16 @@ PictureButton::PictureButton(const QIcon& normal, const QIcon& pressed, QWidget*
     setAutoFillBackground(true);
     connect(this, &QAbstractButton::pressed, this, [this] { setIcon(pressed_); });
     connect(this, &QAbstractButton::released, this, [this] { setIcon(normal_); });
+}
+
+bool PictureButton::event(QEvent* event) {
+    // A button's access key normally clicks it with a short animation; the keys typed during it
+    // would land in the exercise that is about to go.
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        if (isEnabled()) click();
+        return true;
+    }
+    return QToolButton::event(event);
 }
 
 void PictureButton::keyPressEvent(QKeyEvent* event) {

@@ -6,13 +6,14 @@
 #include <QToolButton>
 
 // A button with its picture above its caption, one picture each for normal, disabled and pressed.
-// Enter clicks it while it has the focus, as the space bar does.
+// Enter clicks it while it has the focus, as the space bar does; its access key clicks it at once.
 class PictureButton : public QToolButton {
     Q_OBJECT
 public:
     PictureButton(const QIcon& normal, const QIcon& pressed, QWidget* parent = nullptr);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

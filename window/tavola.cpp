@@ -5,6 +5,7 @@
 #include "accessibility.h"
 #include "builder.h"
 #include "captionlabel.h"
+#include "desktopwatch.h"
 #include "layout.h"
 #include "picturebutton.h"
 #include "shape.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 // How long a window manager gets to maximize the window before the window does it itself.
 static constexpr int windowManagerGrace = 300; // ms
@@ -43,7 +46,8 @@ Tavola::Tavola(Sources sources, QWidget* parent)
     setFocusOrder();
     connectHandlers();
 
-    const QRect client = toPixels(layout::clientArea);
+    fitToScreen();
+    const QRect client = toPixels(layout::clientArea, scale_);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
     onLoad();
 }
@@ -94,11 +98,13 @@ void Tavola::connectHandlers() {
     connect(cmdNext_, &QAbstractButton::clicked, this, &Tavola::nuovoCalcolo);
     connect(cmdExit_, &QAbstractButton::clicked, this, &Tavola::esci);
     connect(next_, &QAction::triggered, this, &Tavola::nuovaGara);
+    // A window destroyed from outside (a session manager, a crashed panel) cannot come back.
+    connect(new DesktopWatch(this), &DesktopWatch::windowDestroyed, this, &Tavola::finished);
 }
 
 void Tavola::showMaximizedEverywhere() {
     showMaximized();
-    keepOffTaskbar(this);
+    keepOffTaskbarWhileSafe(this);
     activateWindow(); // without a window manager nobody else gives the window the keyboard
     QTimer::singleShot(windowManagerGrace, this, &Tavola::fillScreenIfUnmanaged);
 }
@@ -110,8 +116,29 @@ void Tavola::fillScreenIfUnmanaged() {
     if (geometry() != available) setGeometry(available);
 }
 
+void Tavola::fitToScreen() {
+    // The room the screen leaves the drawing: the frame is known once the window manager has it.
+    if (!screen()) return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize room =
+        screen()->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
+    const QSize drawing = toPixels(layout::clientArea).size();
+    const double scale =
+        std::min({1.0, double(room.width()) / drawing.width(), double(room.height()) / drawing.height()});
+    if (scale == scale_ || scale <= 0) return;
+    scale_ = scale;
+    placeControls(layout::controls(), surface_, scale_);
+}
+
+void Tavola::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    fitToScreen();
+}
+
 bool Tavola::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) onActivated();
+    // Losing the keyboard to nobody (the window manager died) would leave the child's keys unheard.
+    if (event->type() == QEvent::WindowDeactivate) reclaimKeyboard(this);
     return QMainWindow::event(event);
 }
 

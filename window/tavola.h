@@ -37,7 +37,7 @@ public:
 signals:
     // The user confirmed a new competition: this window is to be replaced by a new one.
     void newCompetitionConfirmed();
-    // The goodbye box was closed: the program ends.
+    // The goodbye box was closed, or the window destroyed from outside: the program ends.
     void finished();
 
 public slots:
@@ -48,6 +48,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
@@ -70,11 +71,13 @@ private:
     // What a screen reader says after an answer.
     QString announcement(const QString& verdict, bool right) const;
     void fillScreenIfUnmanaged();
+    void fitToScreen();
 
     Sources sources_;
     drill::Gara gara_;
     bool activated_ = false;
     bool judged_ = false; // the current exercise has had its verdict
+    double scale_ = 1;    // of the whole drawing: below 1 where the layout does not fit the screen
 
     Surface* surface_ = nullptr;
     QLineEdit* text1_ = nullptr;

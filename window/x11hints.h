@@ -4,6 +4,7 @@
 
 class QWidget;
 
-// Asks an X11 window manager to keep a shown window out of the task bar, which Qt has no call for.
-// Does nothing on other platforms.
-void keepOffTaskbar(QWidget* window);
+// Keeps a shown window out of the task bar, which Qt has no call for, but only while the window
+// manager has said that it will not minimize the window and the window is not minimized: a child
+// who minimizes the window must find it on the task bar. Does nothing off X11.
+void keepOffTaskbarWhileSafe(QWidget* window);

@@ -105,10 +105,7 @@ class Desk:
 
     def abacus(self):
         """The drill as a child sees it: finds the window on screen once it shows the abacus."""
-        def started():
-            spot = self.screen.grab().find(play.CYAN)
-            return spot and (spot[0] - play.PANEL_INSIDE[0], spot[1] - play.PANEL_INSIDE[1])
-        return play.Drill(self.screen, wait_for("the abacus on screen", started))
+        return play.locate_drill(self.screen)
 
 
 def new_exercise_on_screen(drill):

@@ -3,9 +3,10 @@
 # SPDX-FileCopyrightText: 2026 The Contavel developers
 """Plays the drill as a child would, through a real X server: reads the number off the beads on
 screen, types it, and checks what the window shows. Runs on a bare Xvfb display (no window manager)
-or under openbox.
+or under a window manager, on a screen of any size and at any Qt scale factor; where the layout does
+not fit, the drawing is scaled down and every place below is scaled with it.
 
-usage: play.py PROGRAM [--wm openbox] [--shots DIR]
+usage: play.py PROGRAM [--wm openbox|openbox+tint2|icewm] [--screen WxH] [--scale F] [--shots DIR]
 """
 
 import argparse
@@ -16,13 +17,14 @@ import sys
 import tempfile
 import time
 
-# Places on the client area, in pixels, as the window lays them out.
-PANEL_INSIDE = (185, 337)          # first cyan pixel inside the message panel's border
+# Places on the client area, in pixels, as the window lays them out at scale 1.
+PANEL = (184, 336, 481)            # left, top and width of the message panel
+DRAWING_END = (689, 549)           # right and bottom edges of the farthest controls
 FREE_SPOT = (10, 100)              # nothing but the window surface here
 ROD_X = {"m": 212, "h": 340, "t": 492, "u": 636}
 BEAD_COLOUR = {"m": (255, 255, 0), "h": (0, 0, 255), "t": (0, 192, 192), "u": (255, 0, 255)}
 MESSAGE_AREA = (368, 344, 750, 384)
-NUOVO_ON_MENU_BAR = (130, -10)     # the "nuovo" command sits above the client area's top edge
+NUOVO_ON_MENU_BAR = (130, -10)     # above the client area's top edge; the menu bar follows Qt's scale only
 CYAN = (0, 255, 255)
 
 
@@ -67,17 +69,21 @@ class Picture:
 
 
 class Drill:
-    """The running program and what a child sees of it."""
+    """The running program and what a child sees of it: the client area's origin on screen, and
+    the screen pixels per layout pixel."""
 
-    def __init__(self, screen, origin):
-        self.screen, self.origin = screen, origin
+    def __init__(self, screen, origin, factor):
+        self.screen, self.origin, self.factor = screen, origin, factor
 
     def look(self, png=None):
         self.picture = self.screen.grab(png)
         return self
 
+    def at(self, x, y):
+        return self.origin[0] + round(x * self.factor), self.origin[1] + round(y * self.factor)
+
     def pixel(self, x, y):
-        return self.picture.at(self.origin[0] + x, self.origin[1] + y)
+        return self.picture.at(*self.at(x, y))
 
     def number(self):
         digits = {}
@@ -92,8 +98,33 @@ class Drill:
 
     def verdict_pixels(self, colour):
         x0, y0, x1, y1 = MESSAGE_AREA
-        ox, oy = self.origin
-        return self.picture.count(colour, (ox + x0, oy + y0, ox + x1, oy + y1))
+        return self.picture.count(colour, (*self.at(x0, y0), *self.at(x1, y1)))
+
+
+def find_panel(picture):
+    """The message panel's inside: its first cyan pixel and the length of its cyan run."""
+    spot = picture.find(CYAN)
+    if not spot:
+        return None
+    x = spot[0]
+    while x < picture.width and picture.at(x, spot[1]) == CYAN:
+        x += 1
+    return spot, x - spot[0]
+
+
+def locate_drill(screen, qt_scale=1.0):
+    """Waits for the abacus on screen. The panel's cyan inside gives where the client area starts
+    and how large the drawing is; its border is one pixel at Qt's scale."""
+    def settled():
+        before = find_panel(screen.grab())
+        time.sleep(0.3)
+        return before and before == find_panel(screen.grab()) and before
+
+    spot, run_length = wait_for("the abacus on screen", settled)
+    border = round(qt_scale)
+    factor = (run_length + 2 * border) / PANEL[2]
+    origin = (round(spot[0] - border - PANEL[0] * factor), round(spot[1] - border - PANEL[1] * factor))
+    return Drill(screen, origin, factor)
 
 
 def run(cmd, env, **kw):
@@ -126,33 +157,130 @@ class Checks:
             self.failed += 1
 
 
+# A task bar of one row at the bottom, tasks at most TASK_WIDTH wide from its left end.
+TASK_WIDTH, TASKBAR_HEIGHT = 200, 30
+TINT2RC = f"""panel_items = T
+panel_position = bottom center horizontal
+panel_size = 100% {TASKBAR_HEIGHT}
+taskbar_mode = single_desktop
+task_maximum_size = {TASK_WIDTH} {TASKBAR_HEIGHT}
+mouse_left = toggle_iconify
+"""
+
+
+def xprop(env, *args):
+    return subprocess.run(["xprop", *args], env=env, capture_output=True, text=True).stdout
+
+
+def start_window_manager(name, env, others, screen_size):
+    # Window managers and panels get a home of their own: nothing of theirs lands in the real one.
+    home = tempfile.mkdtemp()
+    wm_env = dict(env, HOME=home, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home)
+    manager, _, panel = name.partition("+")
+    others.append(subprocess.Popen([manager], env=wm_env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL))
+    # The window manager announces itself before it can manage windows; its client list
+    # appears once it can.
+    wait_for("the window manager", lambda: "_NET_CLIENT_LIST(WINDOW)" in xprop(env, "-root", "_NET_CLIENT_LIST"))
+    if panel == "tint2":
+        config = os.path.join(home, "tint2rc")
+        with open(config, "w") as f:
+            f.write(TINT2RC)
+        others.append(subprocess.Popen(["tint2", "-c", config], env=wm_env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL))
+        # The program starts once the window manager keeps the panel's room free, so that its window
+        # is maximized above the panel from the start and not resized under the test.
+        wait_for("the task bar's room", lambda: re.search(
+            rf"_NET_WORKAREA\(CARDINAL\) = 0, 0, \d+, {screen_size[1] - TASKBAR_HEIGHT}\b",
+            xprop(env, "-root", "_NET_WORKAREA")))
+
+
+def get_back(args, env, window, screen_size):
+    """Brings the minimized window back as a child would: from the task bar where there is one."""
+    if args.wm == "openbox+tint2":
+        x, y = TASK_WIDTH // 2, screen_size[1] - TASKBAR_HEIGHT // 2
+        run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env)
+    elif args.wm == "openbox":
+        run(["xdotool", "key", "alt+Tab"], env)
+
+
+def window_state(env, window):
+    return xprop(env, "-id", window, "WM_STATE", "_NET_WM_STATE", "_NET_WM_ALLOWED_ACTIONS", "_MOTIF_WM_HINTS")
+
+
+def check_frame_hints(checks, env, window):
+    state = window_state(env, window)
+    # Qt writes the frame's hints from the window's flags: close, no minimize, no maximize.
+    motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)", state)
+    functions, decorations = (int(motif[2], 16), int(motif[3], 16)) if motif else (0xff, 0xff)
+    checks.check("frame hints ask for no minimize and no maximize",
+                 bool(motif) and functions & 0x18 == 0 and decorations & 0x60 == 0, state)
+    checks.check("window manager keeps it maximized", "MAXIMIZED_VERT" in state and "MAXIMIZED_HORZ" in state,
+                 state)
+    # Off the task bar only where the window manager has said that it will not minimize the window.
+    may_minimize = "_NET_WM_ACTION_MINIMIZE" in state or "_NET_WM_ALLOWED_ACTIONS" not in state
+    checks.check("on the task bar exactly where it may be minimized", may_minimize != ("SKIP_TASKBAR" in state),
+                 state)
+    allowed = re.search(r"_NET_WM_ALLOWED_ACTIONS\(ATOM\) = (.*)", state)
+    print("     allowed actions: " + (allowed[1].replace("_NET_WM_ACTION_", "") if allowed else "none"), flush=True)
+    return may_minimize
+
+
+def check_minimize(checks, args, env, window, screen_size, may_minimize):
+    """Minimizes the window as a stray click would, then brings it back."""
+    run(["xdotool", "windowminimize", window], env)
+    if not may_minimize:
+        time.sleep(0.5)
+        state = window_state(env, window)
+        checks.check("window manager refuses to minimize it", "window state: Normal" in state, state)
+        return
+    wait_for("the window minimized", lambda: "window state: Iconic" in window_state(env, window), timeout=5)
+    state = window_state(env, window)
+    checks.check("minimized, it is on the task bar", "SKIP_TASKBAR" not in state, state)
+    # A busy window manager may miss the first try, as a child would find; she tries again.
+    for attempt in range(3):
+        get_back(args, env, window, screen_size)
+        try:
+            wait_for("the window back", lambda: "window state: Normal" in window_state(env, window), timeout=4)
+            break
+        except AssertionError:
+            if attempt == 2:
+                raise
+    active = xprop(env, "-root", "_NET_ACTIVE_WINDOW")
+    focus = run(["xdotool", "getwindowfocus"], env).strip()
+    checks.check("back from the task bar, mapped and focused",
+                 f"{int(window):#x}" in active and focus == window, f"{active.strip()}, focus {focus}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
-    parser.add_argument("--wm", choices=["openbox"])
+    parser.add_argument("--wm", choices=["openbox", "openbox+tint2", "icewm"])
+    parser.add_argument("--screen", default="1280x800")
+    parser.add_argument("--scale", type=float)
     parser.add_argument("--shots")
     args = parser.parse_args()
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
+    screen_size = tuple(int(v) for v in args.screen.split("x"))
+    qt_scale = args.scale or 1.0
 
     read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24",
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", args.screen + "x24",
                              "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
     os.close(write_fd)
     display = ":" + os.read(read_fd, 16).decode().strip()
     env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=tempfile.mkdtemp())
-    env.pop("QT_QPA_PLATFORM", None)
+    for name in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
+        env.pop(name, None)
+    if args.scale:
+        env["QT_SCALE_FACTOR"] = str(args.scale)
     others = []
     program = None
     checks = Checks()
     try:
         if args.wm:
-            others.append(subprocess.Popen([args.wm], env=env, stdout=subprocess.DEVNULL,
-                                           stderr=subprocess.DEVNULL))
-            # The window manager announces itself before it can manage windows; its client list
-            # appears once it can.
-            wait_for("the window manager", lambda: "_NET_CLIENT_LIST(WINDOW)" in subprocess.run(
-                ["xprop", "-root", "_NET_CLIENT_LIST"], env=env, capture_output=True, text=True).stdout)
+            start_window_manager(args.wm, env, others, screen_size)
 
         program = subprocess.Popen([args.program], env=env, stdout=subprocess.PIPE,
                                    stderr=subprocess.STDOUT)
@@ -160,32 +288,43 @@ def main():
                      timeout=20).split()[0]
         screen = Screen(display)
 
-        def started():
-            picture = screen.grab()
-            spot = picture.find(CYAN)
-            return spot and (spot[0] - PANEL_INSIDE[0], spot[1] - PANEL_INSIDE[1])
-
-        origin = wait_for("the abacus on screen", started)
-        drill = Drill(screen, origin)
+        def client_area():
+            info = run(["xwininfo", "-id", window], env)
+            return tuple(int(re.search(field + r":\s+(-?\d+)", info)[1])
+                         for field in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
         def filled():
-            geometry = run(["xdotool", "getwindowgeometry", window], env)
-            size = geometry.split("Geometry:")[1].split()[0]
-            w, h = (int(v) for v in size.split("x"))
-            return w >= 1200 and h >= 700 and (w, h)
+            x, y, w, h = client_area()
+            return w >= 0.95 * screen_size[0] and h >= 0.85 * screen_size[1] and (x, y, w, h)
 
-        size = wait_for("the window to fill the screen", filled, timeout=10)
-        checks.check("window fills the screen", bool(size))
-        if args.wm:
-            state = run(["xprop", "-id", window, "_NET_WM_STATE"], env)
-            checks.check("window manager keeps it maximized and out of the task bar",
-                         all(s in state for s in ("SKIP_TASKBAR", "MAXIMIZED_VERT", "MAXIMIZED_HORZ")), state)
+        client = wait_for("the window to fill the screen", filled, timeout=10)
+        checks.check("window fills the screen", bool(client))
+
+        drill = locate_drill(screen, qt_scale)
+        origin, factor = drill.origin, drill.factor
+        print(f"     client area {client}, drawing at {factor:.3f} screen pixels a layout pixel", flush=True)
+
+        # Where the layout fits below the menu bar it keeps Qt's scale exactly; where not, all of it
+        # is scaled down to fit.
+        room = (client[0] + client[2] - origin[0], client[1] + client[3] - origin[1])
+        fits = room[0] >= 754 * qt_scale - 1 and room[1] >= 556 * qt_scale - 1
+        end = drill.at(*DRAWING_END)
+        if fits:
+            checks.check("layout that fits keeps its size", abs(factor - qt_scale) < 0.01, f"{factor:.3f}")
+        else:
+            checks.check("layout that does not fit is scaled down", factor < qt_scale - 0.01, f"{factor:.3f}")
+        checks.check("the whole drawing is on screen", end[0] < screen_size[0] and end[1] < screen_size[1]
+                     and end[0] < client[0] + client[2] and end[1] < client[1] + client[3], f"{end} {client}")
+
+        may_minimize = check_frame_hints(checks, env, window) if args.wm else False
         shot = (lambda name: os.path.join(args.shots, name)) if args.shots else (lambda name: None)
 
         # Look 1: a new number on the beads, the gradient behind.
         drill.look(shot("look-1-gradient.png"))
         checks.check("first exercise shows the gradient", is_gradient(drill.background()), drill.background())
         number = drill.number()
+        if args.wm:
+            check_minimize(checks, args, env, window, screen_size, may_minimize)
 
         # Look 2: the first key uncovers the start tint.
         text = str(number)
@@ -214,20 +353,26 @@ def main():
         checks.check("wrong answer shows the red verdict", True)
         drill.look(shot("in-play.png"))
 
-        # Alt+N from anywhere: a new exercise, and the tint now follows one right and one wrong answer.
-        run(["xdotool", "key", "alt+n"], env)
-        wait_for("the gradient after Alt+N", lambda: is_gradient(drill.look().background()), timeout=5)
-        run(["xdotool", "type", "x"], env)
+        # Alt+N from anywhere: a new exercise at once, so the key typed right after it is its first
+        # and clears its gradient; the tint now follows one right and one wrong answer.
+        run(["xdotool", "key", "alt+n", "x"], env)
         wait_for("the moved tint", lambda: drill.look().background() == (21, 126, 75), timeout=5)
         checks.check("Alt+N starts a new exercise; the tint follows the score", True)
 
         # "nuovo" on the menu bar, just above the client area: No keeps everything, Yes starts afresh.
-        nuovo = (origin[0] + NUOVO_ON_MENU_BAR[0], origin[1] + NUOVO_ON_MENU_BAR[1])
+        nuovo = (origin[0] + round(NUOVO_ON_MENU_BAR[0] * qt_scale), origin[1] + round(NUOVO_ON_MENU_BAR[1] * qt_scale))
+
+        def keyboard_on(box):
+            # A box is named before it is shown and given the keyboard; a key sent earlier is lost.
+            wait_for("the box to have the keyboard",
+                     lambda: subprocess.run(["xdotool", "getwindowfocus"], env=env, capture_output=True,
+                                            text=True).stdout.strip() == box, timeout=10)
+            return box
 
         def ask_new_competition():
             run(["xdotool", "mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1"], env)
-            return run(["xdotool", "search", "--sync", "--name", "^INIZIARE NUOVA GARA$"], env,
-                       timeout=10).split()[0]
+            return keyboard_on(run(["xdotool", "search", "--sync", "--name", "^INIZIARE NUOVA GARA$"], env,
+                                   timeout=10).split()[0])
 
         ask_new_competition()
         run(["xdotool", "key", "Return"], env)
@@ -248,6 +393,7 @@ def main():
             screen.grab(shot("goodbye.png"))
         checks.check("goodbye box is up while the program runs", program.poll() is None)
         run(["xdotool", "windowactivate", "--sync", box], env) if args.wm else None
+        keyboard_on(box)
         run(["xdotool", "key", "Return"], env)
         code = program.wait(timeout=10)
         checks.check("program ends when the goodbye box closes", code == 0, f"exit code {code}")

@@ -386,7 +386,7 @@ private slots:
             QTest::keyClick(d.text3, Qt::Key_N, Qt::AltModifier);
         else
             QTest::mouseClick(d.cmdNext, Qt::LeftButton);
-        QTRY_COMPARE(d.text1->text(), QString("7")); // a shortcut clicks after a short press
+        QCOMPARE(d.text1->text(), QString("7"));
         QCOMPARE(tavola->gara(), drill::Gara{});
         QCOMPARE(d.scores(), QStringList({"0", "0", "0"}));
         QVERIFY(d.lblMessage->text().isEmpty());
@@ -402,8 +402,11 @@ private slots:
         QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier);
         QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
         QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("alt+n") << int(Qt::Key_N) << int(Qt::AltModifier);
     }
 
+    // Each key starts the next exercise before it returns, so the digits typed right after it are
+    // the answer to the new number.
     void keysOnFocusedNext() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
@@ -417,6 +420,10 @@ private slots:
         QCOMPARE(d.text1->text(), QString("7"));
         QCOMPARE(QApplication::focusWidget(), d.text3);
         QCOMPARE(tavola->gara(), (drill::Gara{0, 1}));
+
+        d.answer("7");
+        QCOMPARE(tavola->gara(), (drill::Gara{1, 1}));
+        QCOMPARE(d.lblMessage->text(), rightVerdict);
     }
 
     void countersStopAtTheirLimit() {

@@ -85,7 +85,9 @@ inline bool showsGradient(QWidget* surface) {
 
 #define CONTAVEL_TEST_MAIN(TestObject)                                                                       \
     int main(int argc, char* argv[]) {                                                                       \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                             \
+        /* Offscreen always; a test run may give it options such as its screens. */                          \
+        if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith("offscreen"))                                \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                         \
         QApplication application(argc, argv);                                                                \
         prepareApplication(application);                                                                     \
         TestObject test;                                                                                     \

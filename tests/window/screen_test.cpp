@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
+// What depends on the desktop: the drawing on screens too small for it, at any scale, and the
+// goodbye box's width against its title. Runs on the default offscreen screen, where the layout
+// fits, and on a small dense one given by the offscreen platform's configuration file.
+#include "harness.h"
+
+#include "captionlabel.h"
+#include "layout.h"
+#include "messageboxes.h"
+#include "picturebutton.h"
+
+#include <QImageReader>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+
+class ScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void drawingFitsScreen();
+    void picturesDrawnAtDeviceSize();
+    void goodbyeBoxFitsTitle_data();
+    void goodbyeBoxFitsTitle();
+};
+
+namespace {
+
+// The layout's own size in pixels, and the screen's room for it below the menu bar.
+const QSize layoutSize(11310 / 15, 8340 / 15);
+
+std::unique_ptr<Tavola> maximizedTavola(ScriptedGenerator& generator) {
+    auto tavola = std::make_unique<Tavola>(scriptedSources(generator));
+    tavola->showMaximizedEverywhere();
+    if (!QTest::qWaitForWindowExposed(tavola.get())) return nullptr;
+    QCoreApplication::processEvents();
+    return tavola;
+}
+
+QString rect(QRect r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+void ScreenTest::drawingFitsScreen() {
+    ScriptedGenerator generator;
+    const auto tavola = maximizedTavola(generator);
+    QVERIFY(tavola);
+    QWidget* surface = tavola->centralWidget();
+    const QRect available = tavola->screen()->availableGeometry();
+    const QSize room = available.size() - (tavola->frameGeometry().size() - tavola->geometry().size()) -
+                       QSize(0, tavola->menuBar()->height());
+    const bool fits = room.width() >= layoutSize.width() && room.height() >= layoutSize.height();
+
+    // One factor for the whole drawing, read off the message panel, 7215 twips wide.
+    const double scale = control<QWidget>(tavola.get(), "Shape1")->width() / 481.0;
+    if (fits)
+        QCOMPARE(scale, 1.0);
+    else
+        QVERIFY2(scale < 1 && scale > 0.3, qPrintable(QString::number(scale)));
+
+    QRect used;
+    for (const layout::Control& row : layout::controls()) {
+        auto* widget = control<QWidget>(tavola.get(), row.name);
+        QVERIFY(widget);
+        const QRectF expected(row.place.left * scale / 15, row.place.top * scale / 15,
+                              row.place.width * scale / 15, row.place.height * scale / 15);
+        const QRect actual = widget->geometry();
+        const bool sizesItself = qobject_cast<CaptionLabel*>(widget);
+        const bool placed = std::abs(actual.left() - expected.left()) <= 1 &&
+                            std::abs(actual.top() - expected.top()) <= 1 &&
+                            (sizesItself || (std::abs(actual.width() - expected.width()) <= 1.5 &&
+                                             std::abs(actual.height() - expected.height()) <= 1.5));
+        QVERIFY2(placed,
+                 qPrintable(QString("%1 at %2 for %3").arg(row.name, rect(actual), rect(expected.toRect()))));
+        // The panel's width is rounded to the pixel: the factor read off it is good to about 0.5 %.
+        if (row.font.family)
+            QVERIFY2(std::abs(widget->font().pointSizeF() / (row.font.points * scale) - 1) < 0.01,
+                     qPrintable(QString("%1 at %2 points").arg(row.name).arg(widget->font().pointSizeF())));
+        if (widget->isVisibleTo(tavola.get()) && widget->width() > 0) used |= actual;
+    }
+    // The whole drawing is on the surface, and the surface is on the screen.
+    QVERIFY2(QRect(QPoint(), surface->size()).contains(used),
+             qPrintable(rect(used) + " on " + rect(surface->rect())));
+    const QRect onScreen(surface->mapToGlobal(QPoint()), surface->size());
+    QVERIFY2(available.contains(onScreen.topLeft() + used.bottomRight()), qPrintable(rect(onScreen)));
+    QVERIFY(control<QWidget>(tavola.get(), "Text3")->hasFocus());
+}
+
+void ScreenTest::picturesDrawnAtDeviceSize() {
+    ScriptedGenerator generator;
+    const auto tavola = maximizedTavola(generator);
+    QVERIFY(tavola);
+    auto* exit = control<PictureButton>(tavola.get(), "cmdExit");
+    const double scale = control<QWidget>(tavola.get(), "Shape1")->width() / 481.0;
+    QVERIFY2(std::abs(exit->iconSize().width() - 32 * scale) <= 1 &&
+                 exit->iconSize().height() == exit->iconSize().width(),
+             qPrintable(QString("%1 px at %2").arg(exit->iconSize().width()).arg(scale)));
+
+    // What the button shows is the drawing made at its size in device pixels, not a resized bitmap.
+    const qreal ratio = exit->devicePixelRatioF();
+    const QPixmap shown = exit->icon().pixmap(exit->iconSize(), ratio);
+    QImageReader reader(":/contavel/exit.svg");
+    reader.setScaledSize(shown.size());
+    QCOMPARE(shown.size(), (QSizeF(exit->iconSize()) * ratio).toSize());
+    QImage drawn = shown.toImage().convertToFormat(QImage::Format_ARGB32);
+    drawn.setDevicePixelRatio(1);
+    QCOMPARE(drawn, reader.read().convertToFormat(QImage::Format_ARGB32));
+}
+
+void ScreenTest::goodbyeBoxFitsTitle_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDate>("date");
+    const QDate longest(2026, 12, 22);
+    for (const char* name : {"C", "it_IT", "en_US", "de_DE", "zh_CN", "ar_EG", "fi_FI"})
+        QTest::newRow(name) << name << longest;
+    QTest::newRow("C, a short date") << "C" << QDate(2026, 5, 1);
+}
+
+void ScreenTest::goodbyeBoxFitsTitle() {
+    QFETCH(QString, locale);
+    QFETCH(QDate, date);
+    QString title;
+    int width = 0;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        title = box->windowTitle();
+        width = box->width();
+        box->accept();
+    });
+    poll.start(10);
+    sayGoodbye(nullptr, QDateTime(date, QTime(9, 5, 7)), QLocale(locale));
+    QCOMPARE(title, goodbyeTitle(date, QLocale(locale)));
+
+    // Title bars mostly draw in bold, beside an icon and three buttons: openbox takes about seven
+    // lines of the title font for them and their padding.
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int needed = metrics.horizontalAdvance(title) + 7 * metrics.height();
+    QVERIFY2(width >= needed,
+             qPrintable(QString("%1 px wide for a title that needs %2").arg(width).arg(needed)));
+}
+
+CONTAVEL_TEST_MAIN(ScreenTest)
+#include "screen_test.moc"

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
+#include "drawingicon.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
+
+QImage renderedSvg(const QString& file, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer drawing(file);
+    QPainter painter(&image);
+    drawing.render(&painter);
+    return image;
+}
+
+DrawingIconEngine::DrawingIconEngine(QString normal, QString disabled)
+    : normal_(std::move(normal))
+    , disabled_(std::move(disabled)) {}
+
+QPixmap DrawingIconEngine::drawn(const QString& base, const QSize& size) const {
+    const QString file = base + (size.width() < 24 ? QStringLiteral("-16.svg") : QStringLiteral(".svg"));
+    const QString key = QStringLiteral("contavel:%1:%2x%3").arg(file).arg(size.width()).arg(size.height());
+    QPixmap result;
+    if (QPixmapCache::find(key, &result)) return result;
+    result = QPixmap::fromImage(renderedSvg(file, size));
+    QPixmapCache::insert(key, result);
+    return result;
+}
+
+QPixmap DrawingIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) {
+    if (size.isEmpty()) return {};
+    if (mode != QIcon::Disabled) return drawn(normal_, size);
+    if (!disabled_.isEmpty()) return drawn(disabled_, size);
+    QStyleOption option;
+    option.palette = QApplication::palette();
+    return QApplication::style()->generatedIconPixmap(QIcon::Disabled, drawn(normal_, size), &option);
+}
+
+void DrawingIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) {
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    QPixmap shown = pixmap(rect.size() * ratio, mode, state);
+    shown.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect.topLeft(), shown);
+}
+
+QSize DrawingIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State) {
+    return size;
+}
+
+QList<QSize> DrawingIconEngine::availableSizes(QIcon::Mode, QIcon::State) {
+    return {{16, 16}, {32, 32}, {64, 64}};
+}
+
+QIconEngine* DrawingIconEngine::clone() const {
+    return new DrawingIconEngine(normal_, disabled_);
+}

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
+#pragma once
+
+#include <QIconEngine>
+#include <QImage>
+#include <QString>
+
+// An SVG picture rendered at one size straight through the SVG renderer: no image plugin is looked
+// for, as reading it through an image reader would.
+QImage renderedSvg(const QString& file, QSize size);
+
+// An icon drawn from SVG pictures at exactly the size asked for, in device pixels, so that it stays
+// sharp at any scale: the small drawing below 24 pixels, the large one from there up. The SVG icon
+// engine would keep only one drawing per mode, and pixmaps rendered ahead would be scaled as bitmaps.
+class DrawingIconEngine : public QIconEngine {
+public:
+    // Resource base names: "-16.svg" and ".svg" are added. Without a disabled drawing the style
+    // greys the normal one.
+    explicit DrawingIconEngine(QString normal, QString disabled = {});
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override;
+    QIconEngine* clone() const override;
+
+private:
+    QPixmap drawn(const QString& base, const QSize& size) const;
+
+    QString normal_;
+    QString disabled_;
+};
