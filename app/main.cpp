@@ -6,11 +6,14 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -52,6 +55,10 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
     keepOffMissingSessionBus();
     defaultHandler = qInstallMessageHandler(startupMessage);
+    // Fontconfig reads its whole configuration when the first font is looked up. Let it do so while
+    // Qt connects to the display, instead of while the window waits for its first fonts. Started
+    // after the environment is set, which it reads.
+    std::thread fontConfiguration(FcInit);
     QApplication application(argc, argv);
     qInstallMessageHandler(defaultHandler);
     // Docks and task switchers match the window to its menu entry by this id (the Wayland app id).
@@ -59,6 +66,7 @@ int main(int argc, char* argv[]) {
     // The X11 WM_CLASS class the menu entry names, whatever name the program was started under.
     QCoreApplication::setApplicationName(QStringLiteral("contavel"));
     prepareApplication(application);
+    fontConfiguration.join();
 
     std::optional<int> status; // the first reason to end is the one reported
     const auto end = [&status](int code) {

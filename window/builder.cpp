@@ -9,6 +9,7 @@
 #include "picturebutton.h"
 #include "shape.h"
 
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -34,15 +35,16 @@ QRect toPixels(layout::Twips place, double scale) {
 }
 
 QFont toQFont(const layout::Font& font, double scale) {
-    // Metric-compatible faces stand in where the named ones are not installed.
+    // Metric-compatible faces stand in where the named ones are not installed. Only an installed
+    // face is named: a missing one costs the font database a search through all its fallbacks.
     static const QHash<QString, QString> standIns{
         {"MS Sans Serif", "Liberation Sans"},
         {"Arial", "Liberation Sans"},
         {"Times New Roman", "Liberation Serif"},
     };
-    QFont result;
     const QString family = QString::fromUtf8(font.family);
-    result.setFamilies({family, standIns.value(family, family)});
+    QFont result;
+    result.setFamily(QFontDatabase::families().contains(family) ? family : standIns.value(family, family));
     result.setPointSizeF(font.points * scale);
     result.setBold(font.bold);
     result.setItalic(font.italic);
@@ -56,8 +58,8 @@ QIcon picture(const char* base, const char* disabled) {
 }
 
 static QCursor pointerFrom(const char* resource, int size) {
-    const QPixmap face = QIcon(QString::fromUtf8(resource)).pixmap(size, size);
-    return QCursor(face, size / 2, size / 2);
+    return QCursor(QPixmap::fromImage(renderedSvg(QString::fromUtf8(resource), QSize(size, size))), size / 2,
+                   size / 2);
 }
 
 QCursor facePointer() {
@@ -119,12 +121,12 @@ QWidget* create(const Control& row, QWidget* parent) {
     return nullptr;
 }
 
-void applyPointer(QWidget* widget, layout::Pointer pointer) {
+void applyPointer(QWidget* widget, layout::Pointer pointer, const QCursor& square) {
     switch (pointer) {
     case layout::Pointer::Inherit:
         break;
     case layout::Pointer::SquareIcon:
-        widget->setCursor(squarePointer());
+        widget->setCursor(square);
         break;
     case layout::Pointer::Text:
         widget->setCursor(Qt::IBeamCursor);
@@ -157,13 +159,14 @@ void placeControls(std::span<const Control> rows, QWidget* parent, double scale)
 
 QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* parent, double scale) {
     QHash<QString, QWidget*> byName;
+    const QCursor square = squarePointer(); // drawn once for every control that shows it
     // Later siblings stack in front of earlier ones, so the back row is made first.
     for (const Control& row : rows | std::views::reverse) {
         QWidget* widget = create(row, parent);
         if (row.accessibleName) a11y::admit(widget);
         widget->setObjectName(QString::fromUtf8(row.name));
         if (row.tooltip) widget->setToolTip(QString::fromUtf8(row.tooltip));
-        applyPointer(widget, row.pointer);
+        applyPointer(widget, row.pointer, square);
         widget->setEnabled(row.enabled);
         widget->setVisible(row.visible);
         if (auto* label = qobject_cast<CaptionLabel*>(widget)) {

@@ -3,11 +3,20 @@
 #include "drawingicon.h"
 
 #include <QApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
+#include <QSvgRenderer>
+
+QImage renderedSvg(const QString& file, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer drawing(file);
+    QPainter painter(&image);
+    drawing.render(&painter);
+    return image;
+}
 
 DrawingIconEngine::DrawingIconEngine(QString normal, QString disabled)
     : normal_(std::move(normal))
@@ -18,9 +27,7 @@ QPixmap DrawingIconEngine::drawn(const QString& base, const QSize& size) const {
     const QString key = QStringLiteral("contavel:%1:%2x%3").arg(file).arg(size.width()).arg(size.height());
     QPixmap result;
     if (QPixmapCache::find(key, &result)) return result;
-    QImageReader reader(file);
-    reader.setScaledSize(size);
-    result = QPixmap::fromImage(reader.read());
+    result = QPixmap::fromImage(renderedSvg(file, size));
     QPixmapCache::insert(key, result);
     return result;
 }

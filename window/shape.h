@@ -24,6 +24,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPixmap disc() const;
+
     Form form_;
     QColor fill_;
     QColor border_;

@@ -15,10 +15,13 @@ Surface::Surface(QColor background, QWidget* parent)
 
 void Surface::setBackground(QColor colour) {
     background_ = colour;
-    clear();
+    bands_.clear();
+    update();
 }
 
 void Surface::clear() {
+    // Nothing drawn, nothing to wipe: a key typed after the first one repaints only its own box.
+    if (bands_.isEmpty()) return;
     bands_.clear();
     update();
 }
@@ -35,10 +38,16 @@ void Surface::fillBand(double top, double bottom, QColor colour) {
 
 void Surface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), background_);
+    // Each pixel is filled once: the background only where no band lies.
+    QRegion uncovered = event->region();
     for (const Band& band : bands_) {
         const int y0 = pixelRow(band.top, band.scale);
         const int y1 = pixelRow(band.bottom, band.scale);
-        if (y1 > y0) painter.fillRect(QRect(0, y0, width(), y1 - y0), band.colour);
+        const QRect area = QRect(0, y0, width(), y1 - y0) & event->rect();
+        if (area.isEmpty()) continue;
+        painter.fillRect(area, band.colour);
+        uncovered -= area;
     }
+    for (const QRect& area : uncovered)
+        painter.fillRect(area, background_);
 }

@@ -35,7 +35,7 @@ Tavola::Tavola(Sources sources, QWidget* parent)
     a11y::install();
     setAttribute(Qt::WA_QuitOnClose); // a tool window does not end the program on close by itself
     setWindowTitle(QStringLiteral("Contavel -  ") + QString::fromUtf8(layout::credit));
-    setWindowIcon(picture(layout::iconPicture));
+    // The window shows the program's icon, drawn once for the application rather than for each window.
 
     surface_ = new Surface(toQColor(layout::initialBackground), this);
     surface_->setObjectName("Tavola");

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEvent>
 
 namespace {
 
@@ -71,6 +72,25 @@ int pixelsOf(const QImage& image, QRect area, QColor colour) {
         for (int x = area.left(); x <= area.right(); ++x)
             if (image.pixelColor(x, y) == colour) ++count;
     return count;
+}
+
+// What part of a widget gets painted, from the moment it is watched.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// Paints what waits to be painted, as the event loop does before it goes idle.
+void paintPending() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -245,6 +265,33 @@ private slots:
         } else {
             QVERIFY(showsGradient(d.surface));
         }
+    }
+
+    // Once the first key has wiped the gradient, typing repaints only the answer box and the verdict
+    // only the controls it changes, never the whole window again.
+    void laterKeysRepaintOnlyWhatChanges() {
+        auto tavola = start({4072});
+        QVERIFY(tavola);
+        const Drill d(tavola.get());
+        QTest::keyClick(d.text3, Qt::Key_4);
+        paintPending();
+
+        PaintWatch surface(d.surface), box(d.text3);
+        QTest::keyClicks(d.text3, "07");
+        paintPending();
+        QVERIFY(!box.painted.isEmpty());
+        QVERIFY((surface.painted - d.text3->geometry()).isEmpty());
+
+        surface.painted = {};
+        QTest::keyClicks(d.text3, "2\r");
+        paintPending();
+        QCOMPARE(d.lblMessage->text(), rightVerdict);
+        QRegion changed;
+        for (const QWidget* w : {static_cast<QWidget*>(d.text3), static_cast<QWidget*>(d.cmdNext),
+                                 static_cast<QWidget*>(d.lblMessage)})
+            changed += w->geometry();
+        QVERIFY(!surface.painted.isEmpty());
+        QVERIFY((surface.painted - changed).isEmpty());
     }
 
     void beads_data() {

@@ -1,0 +1,373 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
+// Starts a program on the X display and watches it from outside: when its window is mapped, when
+// its first frame reaches the screen, its peak memory, its idle cost, and how long typed keys take
+// to change the screen and how much they redraw. The screen is watched through DAMAGE on the root
+// window, so the program under test is not disturbed by screen grabs.
+//
+// usage: xprobe [--later MS] [--idle MS] [--keys SEQ] -- PROGRAM [ARGS...]
+//   SEQ is a string of digits and 'R' (Return), typed one key per step.
+// Prints one "name value" line per figure; times in ms, memory in KiB, area in pixels.
+
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <dirent.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start, Clock::time_point end = Clock::now()) {
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "xprobe: %s\n", what.c_str());
+    std::exit(2);
+}
+
+// Which screen pixels were redrawn since the last reset.
+class Coverage {
+public:
+    Coverage(int width, int height)
+        : width_(width)
+        , height_(height)
+        , pixels_(static_cast<std::size_t>(width) * height) {}
+
+    void reset() {
+        std::fill(pixels_.begin(), pixels_.end(), 0);
+        count_ = 0;
+    }
+    void add(int x, int y, int w, int h) {
+        const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+        const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+        for (int row = y0; row < y1; ++row)
+            for (int col = x0; col < x1; ++col) {
+                auto& p = pixels_[static_cast<std::size_t>(row) * width_ + col];
+                count_ += !p;
+                p = 1;
+            }
+    }
+    long countIn(int x, int y, int w, int h) const {
+        long n = 0;
+        for (int row = std::max(y, 0); row < std::min(y + h, height_); ++row)
+            for (int col = std::max(x, 0); col < std::min(x + w, width_); ++col)
+                n += pixels_[static_cast<std::size_t>(row) * width_ + col];
+        return n;
+    }
+    long count() const { return count_; }
+
+private:
+    int width_, height_;
+    std::vector<std::uint8_t> pixels_;
+    long count_ = 0;
+};
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// CPU time (ns) and context switches of every thread of a process.
+struct Usage {
+    double cpuNs = 0;
+    long switches = 0;
+};
+
+Usage usageOf(pid_t pid) {
+    Usage usage;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(tasks.c_str()), closedir);
+    if (!dir) return usage;
+    while (const dirent* entry = readdir(dir.get())) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string task = tasks + "/" + entry->d_name;
+        std::ifstream schedstat(task + "/schedstat");
+        double ns = 0;
+        if (schedstat >> ns) usage.cpuNs += ns;
+        std::ifstream status(task + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("voluntary_ctxt_switches:") ||
+                line.starts_with("nonvoluntary_ctxt_switches:"))
+                usage.switches += std::atol(line.substr(line.find(':') + 1).c_str());
+    }
+    return usage;
+}
+
+long peakMemoryKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+class Probe {
+public:
+    Probe() {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_)) fail("cannot open the display");
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        root_ = screen->root;
+        coverage_.emplace(screen->width_in_pixels, screen->height_in_pixels);
+
+        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection_, &xcb_damage_id);
+        if (!damage || !damage->present) fail("the X server has no DAMAGE extension");
+        damageEvent_ = damage->first_event + XCB_DAMAGE_NOTIFY;
+        free(xcb_damage_query_version_reply(connection_, xcb_damage_query_version(connection_, 1, 1),
+                                            nullptr));
+        free(xcb_test_get_version_reply(connection_, xcb_test_get_version(connection_, 2, 2), nullptr));
+
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        const xcb_damage_damage_t damageId = xcb_generate_id(connection_);
+        xcb_damage_create(connection_, damageId, root_, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        xcb_flush(connection_);
+        loadKeyboard();
+    }
+    ~Probe() { xcb_disconnect(connection_); }
+
+    void start(char** argv) {
+        started_ = Clock::now();
+        if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0)
+            fail(std::string("cannot start ") + argv[0]);
+    }
+    pid_t pid() const { return pid_; }
+
+    // Waits for the window to be mapped and for its first full frame on the screen.
+    void waitForFirstFrame() {
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (!frame_) {
+            if (Clock::now() > deadline) fail("no frame within 20 s");
+            if (exited()) fail("the program ended before its first frame");
+            pump(50);
+        }
+        std::printf("mapped_ms %.3f\nframe_ms %.3f\nframe_cpu_ms %.3f\n", *mapped_, *frame_, frameCpuMs_);
+        std::printf("hwm_frame_kib %ld\n", peakMemoryKiB(pid_));
+    }
+
+    // Handles events for a while; returns when the time is up.
+    void idleFor(double ms) {
+        const auto end = Clock::now() + std::chrono::microseconds(static_cast<long>(ms * 1000));
+        while (Clock::now() < end)
+            pump(std::max(1.0, std::chrono::duration<double, std::milli>(end - Clock::now()).count()));
+    }
+
+    // Waits for the screen to be still, then for the text cursor's next blink if one comes soon:
+    // a key typed just after a blink has the screen to itself for the blink's half period.
+    void waitForCalm() {
+        while (pump(120)) {
+        }
+        pump(550);
+        lastDamage_.reset();
+    }
+
+    // Types one key and reports the time to the last pixel it changed and the area redrawn.
+    void typeKey(char key, const std::string& name) {
+        const xcb_keycode_t code = keycodeFor(key == 'R' ? 0xff0d : static_cast<xcb_keysym_t>(key));
+        coverage_->reset();
+        lastDamage_.reset();
+        xcb_test_fake_input(connection_, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(connection_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(connection_);
+        const auto sent = Clock::now();
+        if (trace_) std::fprintf(stderr, "%9.3f key %c\n", msSince(*started_, sent), key);
+        while (!lastDamage_ && msSince(sent) < 1000)
+            pump(10);
+        while (lastDamage_ && pump(150) && msSince(sent) < 2000) {
+        }
+        const double ms = lastDamage_ ? msSince(sent, *lastDamage_) : -1;
+        std::printf("key_%s_ms %.3f\nkey_%s_px %ld\n", name.c_str(), ms, name.c_str(), coverage_->count());
+    }
+
+    void stop() {
+        if (exited()) return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 100 && !exited(); ++i)
+            usleep(10000);
+        if (!exited()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+private:
+    bool exited() {
+        if (reaped_) return true;
+        reaped_ = waitpid(pid_, nullptr, WNOHANG) == pid_;
+        return reaped_;
+    }
+
+    // Handles every event that arrives within ms; returns whether any damage arrived.
+    bool pump(double ms) {
+        bool damaged = false;
+        pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        const auto end = Clock::now() + std::chrono::microseconds(static_cast<long>(ms * 1000));
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                damaged |= handle(*event);
+                free(event);
+            }
+            if (xcb_connection_has_error(connection_)) fail("lost the display");
+            const double left = std::chrono::duration<double, std::milli>(end - Clock::now()).count();
+            if (left <= 0) return damaged;
+            poll(&fd, 1, static_cast<int>(std::max(1.0, left)));
+        }
+    }
+
+    bool handle(const xcb_generic_event_t& event) {
+        const auto now = Clock::now();
+        const int type = event.response_type & 0x7f;
+        if (type == XCB_MAP_NOTIFY) {
+            const auto& map = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+            if (!mapped_ && !map.override_redirect && started_) {
+                mapped_ = msSince(*started_, now);
+                window_ = map.window;
+                window_rect_ = geometryOf(map.window);
+                coverage_->reset(); // what was drawn before is not this window's
+                if (trace_)
+                    std::fprintf(stderr, "%9.3f map %u %d,%d %dx%d\n", *mapped_, map.window, window_rect_.x,
+                                 window_rect_.y, window_rect_.w, window_rect_.h);
+            }
+        } else if (type == XCB_CONFIGURE_NOTIFY) {
+            const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+            if (configure.window == window_)
+                window_rect_ = {configure.x, configure.y, configure.width, configure.height};
+        } else if (type == damageEvent_) {
+            const auto& damage = reinterpret_cast<const xcb_damage_notify_event_t&>(event);
+            if (trace_ && started_)
+                std::fprintf(stderr, "%9.3f damage %d,%d %dx%d\n", msSince(*started_, now), damage.area.x,
+                             damage.area.y, damage.area.width, damage.area.height);
+            coverage_->add(damage.area.x, damage.area.y, damage.area.width, damage.area.height);
+            lastDamage_ = now;
+            // The first frame is there once most of the window has been drawn: the window manager's
+            // frame is a thin edge, the program's own picture fills the rest.
+            if (mapped_ && !frame_) {
+                const Rect r = window_rect_;
+                if (coverage_->countIn(r.x, r.y, r.w, r.h) * 4 >= 3L * r.w * r.h) {
+                    frame_ = msSince(*started_, now);
+                    frameCpuMs_ = usageOf(pid_).cpuNs / 1e6;
+                }
+            }
+            return true;
+        }
+        return false;
+    }
+
+    Rect geometryOf(xcb_window_t window) {
+        auto* reply = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        if (!reply) return {};
+        const Rect r{reply->x, reply->y, reply->width, reply->height};
+        free(reply);
+        return r;
+    }
+
+    void loadKeyboard() {
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        minKeycode_ = setup->min_keycode;
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto* reply = xcb_get_keyboard_mapping_reply(
+            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count), nullptr);
+        if (!reply) fail("no keyboard mapping");
+        perCode_ = reply->keysyms_per_keycode;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+        keysyms_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+        free(reply);
+    }
+
+    xcb_keycode_t keycodeFor(xcb_keysym_t sym) const {
+        for (std::size_t i = 0; i < keysyms_.size(); ++i)
+            if (keysyms_[i] == sym && i % perCode_ == 0)
+                return static_cast<xcb_keycode_t>(minKeycode_ + i / perCode_);
+        fail("no key for keysym " + std::to_string(sym));
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    int damageEvent_ = 0;
+    std::optional<Coverage> coverage_;
+    std::vector<xcb_keysym_t> keysyms_;
+    int perCode_ = 1;
+    int minKeycode_ = 8;
+
+    pid_t pid_ = 0;
+    bool reaped_ = false;
+    std::optional<Clock::time_point> started_;
+    std::optional<double> mapped_;
+    std::optional<double> frame_;
+    double frameCpuMs_ = 0; // CPU time of all the program's threads until then
+    std::optional<Clock::time_point> lastDamage_;
+    xcb_window_t window_ = 0;
+    Rect window_rect_;
+    const bool trace_ = std::getenv("XPROBE_TRACE") != nullptr;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    double later = 0, idle = 0;
+    std::string keys;
+    int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) fail("missing value for " + option);
+        if (option == "--later")
+            later = std::atof(argv[++i]);
+        else if (option == "--idle")
+            idle = std::atof(argv[++i]);
+        else if (option == "--keys")
+            keys = argv[++i];
+        else
+            fail("unknown option " + option);
+    }
+    if (i + 1 >= argc) fail("usage: xprobe [--later MS] [--idle MS] [--keys SEQ] -- PROGRAM [ARGS...]");
+
+    Probe probe;
+    probe.start(argv + i + 1);
+    probe.waitForFirstFrame();
+    if (later > 0) {
+        probe.idleFor(later);
+        std::printf("hwm_later_kib %ld\n", peakMemoryKiB(probe.pid()));
+    }
+    if (idle > 0) {
+        probe.idleFor(1000); // the start-up's queued work and the first blinks settle
+        const Usage before = usageOf(probe.pid());
+        probe.idleFor(idle);
+        const Usage after = usageOf(probe.pid());
+        std::printf("idle_cpu_ms %.3f\nidle_wakeups %ld\n", (after.cpuNs - before.cpuNs) / 1e6,
+                    after.switches - before.switches);
+    }
+    if (!keys.empty()) {
+        probe.idleFor(500);
+        int digits = 0, enters = 0;
+        for (char key : keys) {
+            probe.waitForCalm();
+            if (key == 'R') {
+                probe.typeKey(key, enters++ % 2 == 0 ? "enter" : "enter_again");
+                digits = 0;
+            } else {
+                probe.typeKey(key, digits++ == 0 ? "first_digit" : "later_digit");
+            }
+        }
+    }
+    probe.stop();
+    return 0;
+}
