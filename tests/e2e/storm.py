@@ -85,6 +85,69 @@ def wait_for_window(env):
     return False
 
 
+BOX_TITLES = {"^INIZIARE NUOVA GARA$": "Escape", "^Data ": "Return"}
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # user and system time
+
+
+def wait_idle(process, timeout=30.0):
+    """Waits until the program stops using the processor: it has worked through the keys it was sent,
+    which the screen alone cannot tell while a slow build is still busy."""
+    end = time.monotonic() + timeout
+    last = cpu_ticks(process.pid)
+    while time.monotonic() < end:
+        time.sleep(0.5)
+        now = cpu_ticks(process.pid)
+        if now - last <= 1:
+            return
+        last = now
+    raise AssertionError("the program never came to rest")
+
+
+def settle(env, screen, program, start, origin):
+    """Answers the boxes the last keys opened until none comes for a while; returns where the drill is,
+    which moves when the goodbye box ended the program and it was started again."""
+    quiet = 0
+    while quiet < 3:
+        if program.process.poll() is None:
+            wait_idle(program.process)
+        wait_still(screen)
+        quiet += 1
+        for title, key in BOX_TITLES.items():
+            for window in box(env, title):
+                quiet = 0
+                subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, capture_output=True)
+                run(["xdotool", "key", key], env)
+        if not wait_for_window(env) or program.process.poll() is not None:
+            program.process.wait(timeout=20)
+            if program.process.returncode != 0:
+                raise AssertionError(f"the program ended with status {program.process.returncode}")
+            origin = start()
+            quiet = 0
+    return origin
+
+
+def play_one_round(env, drill):
+    """A new exercise, the number read off the beads and typed, judged right."""
+    origin = drill.origin
+    run(["xdotool", "key", "Escape", "Escape"], env)
+    time.sleep(0.3)
+    # A key in the answer box first, so that the gradient can only come from the new exercise.
+    run(["xdotool", "mousemove", str(origin[0] + 300), str(origin[1] + 515), "click", "1", "key", "x"], env)
+    wait_for("the tint", lambda: not is_gradient(drill.look().background()), timeout=10)
+    # A click on cmdNext acts at once, where Alt+N may act a moment later.
+    run(["xdotool", "mousemove", str(origin[0] + 90), str(origin[1] + 515), "click", "1"], env)
+    wait_for("a new exercise", lambda: is_gradient(drill.look().background()), timeout=10)
+    wait_still(drill.screen)
+    run(["xdotool", "type", "--delay", "40", str(drill.number())], env)
+    run(["xdotool", "key", "Return"], env)
+    wait_for("the right verdict", lambda: drill.look().verdict_pixels((255, 255, 0)) > 20, timeout=10)
+
+
 def menu_keeps_no_keys(env, screen, origin):
     """After the menu bar has had the keyboard, typed keys reach the answer box again."""
     failures = []
@@ -195,38 +258,16 @@ def main():
 
         if not failures:
             # Still a working drill: a new exercise, the number read off the beads, judged right.
-            # The last keys may still be opening a box: answer No, or say goodbye and start again.
-            wait_still(screen)
-            quiet = 0
-            while quiet < 3:
-                time.sleep(0.3)
-                quiet += 1
-                for title, key in (("^INIZIARE NUOVA GARA$", "Escape"), ("^Data ", "Return")):
-                    for window in box(env, title):
-                        quiet = 0
-                        if args.wm:
-                            subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env,
-                                           capture_output=True)
-                        run(["xdotool", "key", key], env)
-                if not wait_for_window(env) or program.process.poll() is not None:
-                    program.process.wait(timeout=20)
-                    if program.process.returncode != 0:
-                        raise AssertionError(f"the program ended with status {program.process.returncode}")
-                    origin = start()
-                    quiet = 0
-            drill = Drill(screen, origin, 1.0)
-            # A click on cmdNext acts at once, where Alt+N may act a moment later.
-            run(["xdotool", "key", "Escape", "Escape"], env)
-            time.sleep(0.3)
-            # A key in the answer box first, so that the gradient can only come from the new exercise.
-            run(["xdotool", "mousemove", str(origin[0] + 300), str(origin[1] + 515), "click", "1", "key", "x"], env)
-            wait_for("the tint", lambda: not is_gradient(drill.look().background()), timeout=10)
-            run(["xdotool", "mousemove", str(origin[0] + 90), str(origin[1] + 515), "click", "1"], env)
-            wait_for("a new exercise", lambda: is_gradient(drill.look().background()), timeout=10)
-            wait_still(screen)
-            run(["xdotool", "type", "--delay", "40", str(drill.number())], env)
-            run(["xdotool", "key", "Return"], env)
-            wait_for("the right verdict", lambda: drill.look().verdict_pixels((255, 255, 0)) > 20, timeout=10)
+            # Keys sent last may still be on their way and open a box late: then the box is answered
+            # (No, or goodbye and a new start) and the round is tried again.
+            for attempt in range(3):
+                origin = settle(env, screen, program, start, origin)
+                try:
+                    play_one_round(env, Drill(screen, origin, 1.0))
+                    break
+                except AssertionError:
+                    if attempt == 2 or not any(box(env, t) for t in BOX_TITLES):
+                        raise
             run(["xdotool", "key", "alt+x"], env)
             goodbye = run(["xdotool", "search", "--sync", "--name", "^Data "], env, timeout=10).split()[0]
             if args.wm:
