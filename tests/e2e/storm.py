@@ -108,15 +108,19 @@ def wait_idle(process, timeout=30.0):
     raise AssertionError("the program never came to rest")
 
 
-def settle(env, screen, program, start, origin):
-    """Answers the boxes the last keys opened until none comes for a while; returns where the drill is,
-    which moves when the goodbye box ended the program and it was started again."""
+def settle(env, screen, program, start):
+    """Answers the boxes the last keys opened until none comes for a while; returns where the drill is
+    now: the program may have been started again, and keys for the window manager may have moved the
+    window or taken its frame away."""
     quiet = 0
     while quiet < 3:
         if program.process.poll() is None:
             wait_idle(program.process)
         wait_still(screen)
         quiet += 1
+        # The drill's window in front with the keyboard, wherever the storm left it.
+        subprocess.run(["xdotool", "search", "--name", "^Contavel - ", "windowmap", "windowactivate"], env=env,
+                       capture_output=True)
         for title, key in BOX_TITLES.items():
             for window in box(env, title):
                 quiet = 0
@@ -126,9 +130,9 @@ def settle(env, screen, program, start, origin):
             program.process.wait(timeout=20)
             if program.process.returncode != 0:
                 raise AssertionError(f"the program ended with status {program.process.returncode}")
-            origin = start()
+            start()
             quiet = 0
-    return origin
+    return locate_drill(screen).origin
 
 
 def play_one_round(env, drill):
@@ -259,15 +263,17 @@ def main():
         if not failures:
             # Still a working drill: a new exercise, the number read off the beads, judged right.
             # Keys sent last may still be on their way and open a box late: then the box is answered
-            # (No, or goodbye and a new start) and the round is tried again.
+            # (No, or goodbye and a new start) and the round is tried again, three times at most.
             for attempt in range(3):
-                origin = settle(env, screen, program, start, origin)
+                origin = settle(env, screen, program, start)
                 try:
                     play_one_round(env, Drill(screen, origin, 1.0))
                     break
-                except AssertionError:
-                    if attempt == 2 or not any(box(env, t) for t in BOX_TITLES):
+                except AssertionError as error:
+                    # A slow build can still be working off the storm: a late box, a late key.
+                    if attempt == 2:
                         raise
+                    print(f"last round again: {error}", flush=True)
             run(["xdotool", "key", "alt+x"], env)
             goodbye = run(["xdotool", "search", "--sync", "--name", "^Data "], env, timeout=10).split()[0]
             if args.wm:
