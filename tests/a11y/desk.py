@@ -10,7 +10,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import play  # noqa: E402  the end-to-end runner reads the beads off the screen
@@ -19,15 +18,12 @@ from gi.repository import Gio, GLib  # noqa: E402
 
 
 def wait_for(what, probe, timeout=20.0, pump=None):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
+    """As the end-to-end runs wait, with pump called before each look (to deliver bus events)."""
+    def pumped():
         if pump:
             pump()
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
+        return probe()
+    return play.wait_for(what, pumped, timeout)
 
 
 def name_has_owner(name):
