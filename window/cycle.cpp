@@ -52,14 +52,13 @@ void Tavola::onActivated() {
 
 void Tavola::nuovoCalcolo() {
     verifica();
-    showAllBeads();
     text2_->clear();
     lblMessage_->setCaption({});
     text1_->setText(
         QString::fromStdString(drill::nuovoEsercizio(*sources_.generatore, sources_.orologio).testo));
     const drill::Cifre cifre = drill::cifre(text(text1_));
     text2_->setText(QString::fromStdString(drill::numlett(drill::Importo::daTesto(text(text1_)))));
-    hideBeadsAbove(cifre);
+    showBeads(cifre);
     // Focus first: a screen reader announces the box only if the focus is the first news of it.
     text3_->setFocus();
     text3_->clear();
@@ -121,17 +120,13 @@ QString Tavola::announcement(const QString& verdict, bool right) const {
     return QStringList{sentence(verdict), sentence(moved), sentence(total), cmdNext_->toolTip()}.join(' ');
 }
 
-void Tavola::showAllBeads() {
-    for (auto& rod : beads_)
-        for (Shape* bead : rod)
-            bead->show();
-}
-
-void Tavola::hideBeadsAbove(const drill::Cifre& cifre) {
+void Tavola::showBeads(const drill::Cifre& cifre) {
+    // Each bead is set once to what it must show, and a bead already up stays as it is: every bead
+    // shown asks the X server where the pointer is, a round trip the child waits for.
     const std::array digits{cifre.u, cifre.t, cifre.h, cifre.m};
     for (std::size_t rod = 0; rod < beads_.size(); ++rod)
         for (int k = 1; k <= drill::perlePerAsta; ++k)
-            if (!drill::perlaVisibile(digits[rod], k)) beads_[rod][k - 1]->hide();
+            beads_[rod][k - 1]->setVisible(drill::perlaVisibile(digits[rod], k));
 }
 
 void Tavola::paintGradient() {

@@ -64,8 +64,7 @@ private:
     QWidget* drillFocus() const;
     void esci();
 
-    void showAllBeads();
-    void hideBeadsAbove(const drill::Cifre& cifre);
+    void showBeads(const drill::Cifre& cifre);
     void paintGradient();
     void enableAndFocusNext();
     void showScores();
