@@ -109,7 +109,7 @@ def wait_idle(process, timeout=30.0):
 
 
 def settle(env, screen, program, start):
-    """Answers the boxes the last keys opened until none comes for a while; returns where the drill is
+    """Answers the boxes the last keys opened until none comes for a while; returns the drill as it is
     now: the program may have been started again, and keys for the window manager may have moved the
     window or taken its frame away."""
     quiet = 0
@@ -132,7 +132,7 @@ def settle(env, screen, program, start):
                 raise AssertionError(f"the program ended with status {program.process.returncode}")
             start()
             quiet = 0
-    return locate_drill(screen).origin
+    return locate_drill(screen)
 
 
 def play_one_round(env, drill):
@@ -265,9 +265,9 @@ def main():
             # Keys sent last may still be on their way and open a box late: then the box is answered
             # (No, or goodbye and a new start) and the round is tried again, three times at most.
             for attempt in range(3):
-                origin = settle(env, screen, program, start)
+                drill = settle(env, screen, program, start)
                 try:
-                    play_one_round(env, Drill(screen, origin, 1.0))
+                    play_one_round(env, drill)
                     break
                 except AssertionError as error:
                     # A slow build can still be working off the storm: a late box, a late key.
