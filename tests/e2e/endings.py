@@ -27,8 +27,31 @@ class Desktop:
 
     def __init__(self, program):
         self.program_path = program
-        read_fd, write_fd = os.pipe()
         self.server_log = tempfile.TemporaryFile()
+        # Once, with many servers coming and going side by side under ctest, the program could not
+        # connect to a server that had just given its number: a server that does not answer is
+        # replaced before the program meets it.
+        for _ in range(3):
+            display = self.start_server()
+            if subprocess.run(["xprop", "-root"], env=dict(os.environ, DISPLAY=display),
+                              capture_output=True).returncode == 0:
+                break
+            self.xvfb.terminate()
+            self.xvfb.wait()
+        else:
+            raise AssertionError("no X server answered")
+        runtime = tempfile.mkdtemp()  # a login session's own runtime directory, 0700
+        self.env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
+        for name in ("QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):
+            self.env.pop(name, None)
+        self.wm = None
+        self.program = None
+        self.output = tempfile.TemporaryFile()
+        self.screen = Screen(display)
+
+    def start_server(self):
+        """Starts Xvfb on a free display and returns its name."""
+        read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24",
                                       "-nolisten", "tcp"], pass_fds=[write_fd], stderr=self.server_log)
         os.close(write_fd)
@@ -40,15 +63,7 @@ class Desktop:
                 break
             number += chunk
         os.close(read_fd)
-        display = ":" + number.decode().strip()
-        runtime = tempfile.mkdtemp()  # a login session's own runtime directory, 0700
-        self.env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
-        for name in ("QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):
-            self.env.pop(name, None)
-        self.wm = None
-        self.program = None
-        self.output = tempfile.TemporaryFile()
-        self.screen = Screen(display)
+        return ":" + number.decode().strip()
 
     def start_wm(self):
         self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
