@@ -25,7 +25,7 @@ void DesktopWindow::showMaximized() {
     shown_ = true;
     updateTaskbarEntry();
     window_->activateWindow(); // without a window manager nobody else gives the window the keyboard
-    // Without one the maximize request goes unheard, though the window says it is maximized.
+    // Nor does anybody act on the maximize request, although the window says it is maximized.
     if (!x11::windowManagerRuns()) fillScreen();
 }
 

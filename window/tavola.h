@@ -51,25 +51,25 @@ protected:
 private:
     void takeControls();
     void buildMenus();
-    void connectHandlers();
     void setFocusOrder();
+    void connectHandlers();
+    void fitToScreen();
+    // Where the drill wants the keys: the answer box, or cmdNext once the answer is judged.
+    QWidget* drillFocus() const;
 
     void onLoad();
     void onActivated();
     void onAnswerKey(const QKeyEvent& key);
-    void nuovaGara();
-    // Where the drill wants the keys: the answer box, or cmdNext once the answer is judged.
-    QWidget* drillFocus() const;
-    void esci();
-
+    // What a screen reader says after an answer.
+    QString announcement(const QString& verdict, bool right) const;
     void showBeads(const drill::Cifre& cifre);
     void paintGradient();
     void enableAndFocusNext();
     void showScores();
     void showVerdict(QColor colour, const QString& caption);
-    // What a screen reader says after an answer.
-    QString announcement(const QString& verdict, bool right) const;
-    void fitToScreen();
+
+    void nuovaGara();
+    void esci();
 
     Sources sources_;
     drill::Gara gara_;
