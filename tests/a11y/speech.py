@@ -90,8 +90,10 @@ def italian_locale(folder):
     words follow the locale, and under the C locale gettext ignores LANGUAGE."""
     locales = os.path.join(folder, "locales")
     os.makedirs(locales)
-    subprocess.run(["localedef", "-i", "it_IT", "-f", "UTF-8", os.path.join(locales, "it_IT.UTF-8")],
-                   check=True, capture_output=True, timeout=120)
+    made = subprocess.run(["localedef", "-i", "it_IT", "-f", "UTF-8", os.path.join(locales, "it_IT.UTF-8")],
+                          capture_output=True, text=True, timeout=120)
+    if made.returncode != 0:
+        raise AssertionError(f"no Italian locale for the screen reader: {made.stdout}{made.stderr}")
     return {"LOCPATH": locales, "LC_ALL": "it_IT.UTF-8", "LANGUAGE": "it_IT:it"}
 
 
