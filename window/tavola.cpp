@@ -136,14 +136,11 @@ void Tavola::resizeEvent(QResizeEvent* event) {
 // Where the events go.
 
 bool Tavola::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) onActivated();
+    // Once the activation is through, so that assistive tools hear of the active window before they
+    // hear where the focus is in it.
+    if (event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, &Tavola::onActivated, Qt::QueuedConnection);
     return QMainWindow::event(event);
-}
-
-void Tavola::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    // Where nothing activates the window, the first exercise still appears once it is on screen.
-    QMetaObject::invokeMethod(this, &Tavola::onActivated, Qt::QueuedConnection);
 }
 
 bool Tavola::eventFilter(QObject* watched, QEvent* event) {
@@ -190,7 +187,7 @@ void Tavola::nuovoCalcolo() {
     showBeads(cifre);
     // Focus first: a screen reader announces the box only if the focus is the first news of it.
     text3_->setFocus();
-    text3_->clear();
+    text3_->setText({}); // unlike clear(), this empties the undo history too
     surface_->setBackground(toQColor(drill::tintaSfondo(gara_)));
     paintGradient();
     cmdNext_->setAccessibleDescription({}); // back to its tooltip, now that the focus has left it
