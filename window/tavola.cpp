@@ -5,13 +5,16 @@
 #include "accessibility.h"
 #include "captionlabel.h"
 #include "layout.h"
+#include "menubar.h"
 #include "messageboxes.h"
 #include "picturebutton.h"
 #include "shape.h"
 #include "surface.h"
+#include "textbox.h"
 
 #include "drill/numlett.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -72,7 +75,7 @@ Tavola::Tavola(Sources sources, QWidget* parent)
 void Tavola::takeControls() {
     text1_ = controls_.get<QLineEdit>("Text1");
     text2_ = controls_.get<QLineEdit>("Text2");
-    text3_ = controls_.get<QLineEdit>("Text3");
+    text3_ = controls_.get<TextBox>("Text3");
     command3_ = controls_.get<QPushButton>("Command3");
     cmdNext_ = controls_.get<PictureButton>("cmdNext");
     cmdExit_ = controls_.get<PictureButton>("cmdExit");
@@ -87,6 +90,7 @@ void Tavola::takeControls() {
 }
 
 void Tavola::buildMenus() {
+    setMenuBar(new MenuBar(this));
     menuBar()->setAccessibleName(QString::fromUtf8(layout::menuBarName));
     QMenu* informazioni = menuBar()->addMenu(QString::fromUtf8(layout::informationMenu));
     informazioni->setObjectName("INFOMAZIONI");
@@ -143,6 +147,15 @@ bool Tavola::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
+void Tavola::announceFocus() {
+    // Back from a message box the focus returns where it was, news to nobody: a screen reader that
+    // has just said the window's title would say nothing more until the next key.
+    if (QWidget* focus = focusWidget(); focus && isActiveWindow()) {
+        QAccessibleEvent news(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&news);
+    }
+}
+
 bool Tavola::eventFilter(QObject* watched, QEvent* event) {
     if (watched == text3_ && event->type() == QEvent::KeyPress)
         onAnswerKey(static_cast<const QKeyEvent&>(*event));
@@ -170,13 +183,17 @@ void Tavola::onLoad() {
 }
 
 void Tavola::onActivated() {
-    if (activated_) return; // once per window: not after a message box, not on coming back to it
+    if (activated_) { // once per window: not after a message box, not on coming back to it
+        announceFocus();
+        return;
+    }
     activated_ = true;
     nuovoCalcolo();
     gara_ = {};
 }
 
 void Tavola::nuovoCalcolo() {
+    const bool stays = text3_->hasFocus(); // Alt+N from the box: its focus comes back within this handler
     verifica();
     text2_->clear();
     lblMessage_->setCaption({});
@@ -192,6 +209,8 @@ void Tavola::nuovoCalcolo() {
     paintGradient();
     cmdNext_->setAccessibleDescription({}); // back to its tooltip, now that the focus has left it
     judged_ = false;
+    if (stays)
+        text3_->announce(cmdNext_->accessibleName() + QStringLiteral(". ") + text3_->accessibleName() + '.');
 }
 
 void Tavola::verifica() {

@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class Shape;
 class Surface;
+class TextBox;
 
 // The drill's only window: it owns every control and the competition, and runs the exercise cycle.
 class Tavola : public QMainWindow {
@@ -58,6 +59,8 @@ private:
 
     void onLoad();
     void onActivated();
+    // Tells assistive tools again where the focus is.
+    void announceFocus();
     void onAnswerKey(const QKeyEvent& key);
     // What a screen reader says after an answer.
     QString announcement(const QString& verdict, bool right) const;
@@ -80,7 +83,7 @@ private:
     Controls controls_;
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
-    QLineEdit* text3_ = nullptr;
+    TextBox* text3_ = nullptr;
     QPushButton* command3_ = nullptr;
     PictureButton* cmdNext_ = nullptr;
     PictureButton* cmdExit_ = nullptr;

@@ -105,12 +105,7 @@ private:
     std::unique_ptr<Tavola> start(std::initializer_list<int> numbers) {
         generator_ = std::make_unique<ScriptedGenerator>();
         generator_->queue(numbers);
-        auto tavola = startedTavola(*generator_);
-        if (tavola) {
-            tavola->activateWindow();
-            if (!QTest::qWaitForWindowActive(tavola.get())) return nullptr;
-        }
-        return tavola;
+        return activeTavola(*generator_);
     }
 
     std::unique_ptr<ScriptedGenerator> generator_;
