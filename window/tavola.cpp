@@ -119,11 +119,13 @@ void Tavola::connectHandlers() {
 }
 
 void Tavola::fitToScreen() {
-    // The room the screen leaves the drawing: the frame is known once the window manager has it.
+    // The room the screen leaves the window: the frame is known once the window manager has it.
     if (!screen()) return;
     const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize room =
-        screen()->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
+    fitTo(screen()->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height()));
+}
+
+void Tavola::fitTo(QSize room) {
     const QSize drawing = toPixels(layout::clientArea).size();
     const double scale =
         std::min({1.0, double(room.width()) / drawing.width(), double(room.height()) / drawing.height()});
@@ -134,7 +136,9 @@ void Tavola::fitToScreen() {
 
 void Tavola::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    fitToScreen();
+    // The drawing follows the window's own client area, which a window manager can make smaller
+    // than the screen's room.
+    fitTo(surface_->size());
 }
 
 // Where the events go.

@@ -53,7 +53,10 @@ private:
     void buildMenus();
     void setFocusOrder();
     void connectHandlers();
+    // The window's first size: the layout's own, or less where the screen has less room.
     void fitToScreen();
+    // The drawing's scale: the layout's own size, or less where the room is smaller.
+    void fitTo(QSize room);
     // Where the drill wants the keys: the answer box, or cmdNext once the answer is judged.
     QWidget* drillFocus() const;
 
@@ -77,7 +80,7 @@ private:
     drill::Gara gara_;
     bool activated_ = false;
     bool judged_ = false; // the current exercise has had its verdict
-    double scale_ = 1;    // of the whole drawing: below 1 where the layout does not fit the screen
+    double scale_ = 1;    // of the whole drawing: below 1 where the layout does not fit the client area
 
     Surface* surface_ = nullptr;
     Controls controls_;
