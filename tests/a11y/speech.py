@@ -223,7 +223,10 @@ def main():
             secret_kept("after No", number, log.said(mark))
             print("No:", back)
 
-            # Yes: a new window, its answer box said as at start.
+            # Yes: a new window, its answer box said as at start. The pointer leaves the bar and
+            # comes back, as a hand would, so the bar sees a new click.
+            mark = len(log.lines)
+            d.xdotool("mousemove", str(nuovo[0]), str(nuovo[1] + 200))
             d.xdotool("mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1")
             after(mark, "the question again", lambda s: "INIZIAMO UNA NUOVA GARA  ?" in s)
             mark = len(log.lines)

@@ -24,8 +24,9 @@ double luminance(QColor c) {
 }
 
 double ratio(QColor a, QColor b) {
-    const auto [dark, light] = std::minmax(luminance(a), luminance(b));
-    return (light + 0.05) / (dark + 0.05);
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 bool near(QColor a, QColor b, int tolerance) {
