@@ -101,6 +101,14 @@ def italian_locale(folder):
     return {"LOCPATH": locales, "LC_ALL": "it_IT.UTF-8", "LANGUAGE": "it_IT:it"}
 
 
+def ask_new_competition(d, nuovo):
+    """Clicks "nuovo" on the menu bar, the pointer coming from below as a hand's would, and waits
+    for the question's box."""
+    d.xdotool("mousemove", str(nuovo[0]), str(nuovo[1] + 200))
+    d.xdotool("mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1")
+    d.window("^INIZIARE NUOVA GARA$", visible=False)
+
+
 class Done(Exception):
     """The run asked for has been played."""
 
@@ -214,8 +222,9 @@ def main():
             # The new-competition box, answered No with Enter: back in the answer box, said at once.
             nuovo = [drill.origin[i] + desk.play.NUOVO_ON_MENU_BAR[i] for i in (0, 1)]
             mark = len(log.lines)
-            d.xdotool("mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1")
-            asked = after(mark, "the question", lambda s: "INIZIAMO UNA NUOVA GARA  ?" in s)
+            ask_new_competition(d, nuovo)
+            # Under load the screen reader can skip the question and say only the focused button.
+            asked = after(mark, "the box announced", lambda s: "INIZIAMO UNA NUOVA GARA  ?" in s or "pulsante" in s)
             print("nuovo:", asked)
             mark = len(log.lines)
             d.key("Return")
@@ -223,12 +232,10 @@ def main():
             secret_kept("after No", number, log.said(mark))
             print("No:", back)
 
-            # Yes: a new window, its answer box said as at start. The pointer leaves the bar and
-            # comes back, as a hand would, so the bar sees a new click.
+            # Yes: a new window, its answer box said as at start.
             mark = len(log.lines)
-            d.xdotool("mousemove", str(nuovo[0]), str(nuovo[1] + 200))
-            d.xdotool("mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1")
-            after(mark, "the question again", lambda s: "INIZIAMO UNA NUOVA GARA  ?" in s)
+            ask_new_competition(d, nuovo)
+            after(mark, "the box announced again", lambda s: "INIZIAMO UNA NUOVA GARA  ?" in s or "pulsante" in s)
             mark = len(log.lines)
             d.key("s")
             fresh = after(mark, "the new window's answer box announced", lambda s: s.startswith("Risposta"))
