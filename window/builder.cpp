@@ -8,6 +8,7 @@
 #include "drawingicon.h"
 #include "picturebutton.h"
 #include "shape.h"
+#include "textbox.h"
 
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -87,7 +88,7 @@ QWidget* create(const Control& row, QWidget* parent) {
         return button;
     }
     case Kind::TextBox: {
-        auto* box = new QLineEdit(text, parent);
+        auto* box = new TextBox(text, parent);
         setColours(box, row, QPalette::Base, QPalette::Text);
         box->setFrame(row.border);
         box->setReadOnly(row.readOnly);

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "captionlabel.h"
 
+#include "halo.h"
+
 #include <QPainter>
 
 CaptionLabel::CaptionLabel(QWidget* parent)
@@ -13,9 +15,13 @@ void CaptionLabel::setCaption(const QString& caption) {
     if (!nameFormat_.isEmpty()) setAccessibleName(nameFor(caption));
     setText(caption);
     fitToCaption();
+    update(); // the label repaints only inside its margins, and the outline reaches into them
 }
 
 void CaptionLabel::fitToCaption() {
+    // Room for the outline around the glyphs, inside the border.
+    const int margin = (border_ ? 1 : 0) + halo::widthFor(font());
+    setContentsMargins(margin, margin, margin, margin);
     resize(text().isEmpty() ? QSize(0, 0) : sizeHint());
 }
 
@@ -40,14 +46,19 @@ QColor CaptionLabel::textColour() const {
 
 void CaptionLabel::setBorder(bool border) {
     border_ = border;
-    setContentsMargins(border ? QMargins(1, 1, 1, 1) : QMargins());
     fitToCaption();
 }
 
-void CaptionLabel::paintEvent(QPaintEvent* event) {
-    QLabel::paintEvent(event);
-    if (!border_) return;
+void CaptionLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const QRectF area = contentsRect();
+    const QFontMetricsF metrics(font());
+    const double left = alignment() & Qt::AlignHCenter
+                            ? area.left() + (area.width() - metrics.horizontalAdvance(text())) / 2
+                            : area.left();
+    const double baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
+    halo::drawText(painter, {left, baseline}, font(), text(), textColour());
+    if (!border_) return;
     painter.setPen(Qt::black);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

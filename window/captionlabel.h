@@ -5,7 +5,8 @@
 #include <QLabel>
 
 // A label that keeps its left and top edges and takes the size of its caption whenever the caption
-// changes; an empty caption leaves nothing visible.
+// changes; an empty caption leaves nothing visible. The caption is drawn with an outline that keeps
+// it legible on whatever lies behind.
 class CaptionLabel : public QLabel {
     Q_OBJECT
 public:

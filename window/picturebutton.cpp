@@ -2,7 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "picturebutton.h"
 
+#include "halo.h"
+
 #include <QKeyEvent>
+#include <QPainter>
 #include <QShortcutEvent>
 
 PictureButton::PictureButton(const QIcon& normal, const QIcon& pressed, QWidget* parent)
@@ -35,4 +38,13 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QToolButton::keyPressEvent(event);
+}
+
+void PictureButton::paintEvent(QPaintEvent* event) {
+    QToolButton::paintEvent(event);
+    // The style marks the focus only after a Tab, but the drill moves the focus here itself after
+    // every answer: the mark shows whenever the button has the focus.
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    halo::drawFocusFrame(painter, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Button));
 }

@@ -7,6 +7,7 @@
 
 // A button with its picture above its caption, one picture each for normal, disabled and pressed.
 // Enter clicks it while it has the focus, as the space bar does; its access key clicks it at once.
+// A frame inside its edges shows that it has the focus.
 class PictureButton : public QToolButton {
     Q_OBJECT
 public:
@@ -15,6 +16,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QIcon normal_;

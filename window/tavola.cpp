@@ -5,13 +5,16 @@
 #include "accessibility.h"
 #include "captionlabel.h"
 #include "layout.h"
+#include "menubar.h"
 #include "messageboxes.h"
 #include "picturebutton.h"
 #include "shape.h"
 #include "surface.h"
+#include "textbox.h"
 
 #include "drill/numlett.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -72,7 +75,7 @@ Tavola::Tavola(Sources sources, QWidget* parent)
 void Tavola::takeControls() {
     text1_ = controls_.get<QLineEdit>("Text1");
     text2_ = controls_.get<QLineEdit>("Text2");
-    text3_ = controls_.get<QLineEdit>("Text3");
+    text3_ = controls_.get<TextBox>("Text3");
     command3_ = controls_.get<QPushButton>("Command3");
     cmdNext_ = controls_.get<PictureButton>("cmdNext");
     cmdExit_ = controls_.get<PictureButton>("cmdExit");
@@ -87,6 +90,7 @@ void Tavola::takeControls() {
 }
 
 void Tavola::buildMenus() {
+    setMenuBar(new MenuBar(this));
     menuBar()->setAccessibleName(QString::fromUtf8(layout::menuBarName));
     QMenu* informazioni = menuBar()->addMenu(QString::fromUtf8(layout::informationMenu));
     informazioni->setObjectName("INFOMAZIONI");
@@ -115,11 +119,13 @@ void Tavola::connectHandlers() {
 }
 
 void Tavola::fitToScreen() {
-    // The room the screen leaves the drawing: the frame is known once the window manager has it.
+    // The room the screen leaves the window: the frame is known once the window manager has it.
     if (!screen()) return;
     const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize room =
-        screen()->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
+    fitTo(screen()->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height()));
+}
+
+void Tavola::fitTo(QSize room) {
     const QSize drawing = toPixels(layout::clientArea).size();
     const double scale =
         std::min({1.0, double(room.width()) / drawing.width(), double(room.height()) / drawing.height()});
@@ -130,20 +136,28 @@ void Tavola::fitToScreen() {
 
 void Tavola::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    fitToScreen();
+    // The drawing follows the window's own client area, which a window manager can make smaller
+    // than the screen's room.
+    fitTo(surface_->size());
 }
 
 // Where the events go.
 
 bool Tavola::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) onActivated();
+    // Once the activation is through, so that assistive tools hear of the active window before they
+    // hear where the focus is in it.
+    if (event->type() == QEvent::WindowActivate)
+        QMetaObject::invokeMethod(this, &Tavola::onActivated, Qt::QueuedConnection);
     return QMainWindow::event(event);
 }
 
-void Tavola::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    // Where nothing activates the window, the first exercise still appears once it is on screen.
-    QMetaObject::invokeMethod(this, &Tavola::onActivated, Qt::QueuedConnection);
+void Tavola::announceFocus() {
+    // Back from a message box the focus returns where it was, news to nobody: a screen reader that
+    // has just said the window's title would say nothing more until the next key.
+    if (QWidget* focus = focusWidget(); focus && isActiveWindow()) {
+        QAccessibleEvent news(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&news);
+    }
 }
 
 bool Tavola::eventFilter(QObject* watched, QEvent* event) {
@@ -173,13 +187,17 @@ void Tavola::onLoad() {
 }
 
 void Tavola::onActivated() {
-    if (activated_) return; // once per window: not after a message box, not on coming back to it
+    if (activated_) { // once per window: not after a message box, not on coming back to it
+        announceFocus();
+        return;
+    }
     activated_ = true;
     nuovoCalcolo();
     gara_ = {};
 }
 
 void Tavola::nuovoCalcolo() {
+    const bool stays = text3_->hasFocus(); // Alt+N from the box: its focus comes back within this handler
     verifica();
     text2_->clear();
     lblMessage_->setCaption({});
@@ -190,11 +208,13 @@ void Tavola::nuovoCalcolo() {
     showBeads(cifre);
     // Focus first: a screen reader announces the box only if the focus is the first news of it.
     text3_->setFocus();
-    text3_->clear();
+    text3_->setText({}); // unlike clear(), this empties the undo history too
     surface_->setBackground(toQColor(drill::tintaSfondo(gara_)));
     paintGradient();
     cmdNext_->setAccessibleDescription({}); // back to its tooltip, now that the focus has left it
     judged_ = false;
+    if (stays)
+        text3_->announce(cmdNext_->accessibleName() + QStringLiteral(". ") + text3_->accessibleName() + '.');
 }
 
 void Tavola::verifica() {

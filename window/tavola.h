@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class Shape;
 class Surface;
+class TextBox;
 
 // The drill's only window: it owns every control and the competition, and runs the exercise cycle.
 class Tavola : public QMainWindow {
@@ -45,7 +46,6 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -53,12 +53,17 @@ private:
     void buildMenus();
     void setFocusOrder();
     void connectHandlers();
+    // The window's first size: the layout's own, or less where the screen has less room.
     void fitToScreen();
+    // The drawing's scale: the layout's own size, or less where the room is smaller.
+    void fitTo(QSize room);
     // Where the drill wants the keys: the answer box, or cmdNext once the answer is judged.
     QWidget* drillFocus() const;
 
     void onLoad();
     void onActivated();
+    // Tells assistive tools again where the focus is.
+    void announceFocus();
     void onAnswerKey(const QKeyEvent& key);
     // What a screen reader says after an answer.
     QString announcement(const QString& verdict, bool right) const;
@@ -75,13 +80,13 @@ private:
     drill::Gara gara_;
     bool activated_ = false;
     bool judged_ = false; // the current exercise has had its verdict
-    double scale_ = 1;    // of the whole drawing: below 1 where the layout does not fit the screen
+    double scale_ = 1;    // of the whole drawing: below 1 where the layout does not fit the client area
 
     Surface* surface_ = nullptr;
     Controls controls_;
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
-    QLineEdit* text3_ = nullptr;
+    TextBox* text3_ = nullptr;
     QPushButton* command3_ = nullptr;
     PictureButton* cmdNext_ = nullptr;
     PictureButton* cmdExit_ = nullptr;

@@ -3,10 +3,14 @@
 # SPDX-FileCopyrightText: 2026 The Contavel developers
 """Plays one right and one wrong answer with Debian's screen reader running in Italian, and checks
 what it said: the answer box when it takes the focus, the verdicts and the scores that moved, and
-never the number before the answer. The screen reader logs every utterance to its debug file as
-"SPEECH OUTPUT"; a stand-in for its speech-server client keeps it from waiting on a sound card.
+never the number before the answer; then Alt+N from the answer box, the new-competition box
+answered No and Yes, and the goodbye box. The screen reader logs every utterance to its debug file
+as "SPEECH OUTPUT"; a stand-in for its speech-server client keeps it from waiting on a sound card.
 
-usage: dbus-run-session -- speech.py PROGRAM NUMLETT_WORDS [--log FILE]
+With --under-load, starts the program a few times while every core is kept busy, and checks only
+that the answer box is announced at start, whichever of the program and the screen reader lags.
+
+usage: dbus-run-session -- speech.py PROGRAM NUMLETT_WORDS [--log FILE] [--under-load]
 """
 
 import argparse
@@ -21,6 +25,8 @@ import tty
 import desk
 
 RIGHT = "Esatto, \u00e8 incredibile!!!"
+NEW_EXERCISE = "Nuovo calcolo. Risposta."
+STARTS_UNDER_LOAD = 3
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
 
 # The screen reader's own settings: speech on, and nothing asked at first start.
@@ -97,11 +103,47 @@ def italian_locale(folder):
     return {"LOCPATH": locales, "LC_ALL": "it_IT.UTF-8", "LANGUAGE": "it_IT:it"}
 
 
+def ask_new_competition(d, nuovo):
+    """Clicks "nuovo" on the menu bar, the pointer coming from below as a hand's would, and waits
+    for the question's box."""
+    d.xdotool("mousemove", str(nuovo[0]), str(nuovo[1] + 200))
+    d.xdotool("mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1")
+    d.window("^INIZIARE NUOVA GARA$", visible=False)
+
+
+class Done(Exception):
+    """The run asked for has been played."""
+
+
+def starts_under_load(d, log, checks, program):
+    """Starts the program a few times with every core kept busy for a bounded time, and checks that
+    the screen reader says the answer box each time, after the window's title."""
+    d.start("load", ["stress-ng", "--cpu", str(os.cpu_count() or 1), "--timeout", "120s", "--quiet"])
+    for attempt in range(1, STARTS_UNDER_LOAD + 1):
+        mark = len(log.lines)
+        d.start_program(program)
+        title = "Contavel -  "
+
+        def box_after_title():
+            said = log.said(mark)
+            at = next((i for i, s in enumerate(said) if s.startswith(title)), None)
+            return at is not None and any(s.startswith("Risposta") for s in said[at + 1:])
+        try:
+            desk.wait_for("the answer box announced after the title", box_after_title, timeout=60)
+            ok = True
+        except AssertionError:
+            ok = False
+        checks.check(f"start {attempt} under load: the title, then the answer box", ok, log.said(mark))
+        print(f"start {attempt} under load:", log.said(mark))
+        d.end(d.find(d.program))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
     parser.add_argument("numlett_words")
     parser.add_argument("--log", help="keep a copy of the screen reader's debug file here")
+    parser.add_argument("--under-load", action="store_true", help="only the start, with every core busy")
     args = parser.parse_args()
     checks = desk.play.Checks()
     with desk.Desk() as d:
@@ -119,6 +161,9 @@ def main():
         try:
             d.wait_for("the screen reader", lambda: any("ORCA: Starting registry" in line for line in log.lines),
                        timeout=60)
+            if args.under_load:
+                starts_under_load(d, log, checks, args.program)
+                raise Done()
             d.start_program(args.program)
             drill = d.abacus()
             number = desk.new_exercise_on_screen(drill)
@@ -164,6 +209,50 @@ def main():
             checks.check("wrong answer: says the verdict with the number and the scores it moved",
                          f"Sbagliato!! {number}. Risposte errate: 1. Risposte totali: 2." in spoken, wrong)
             print("wrong answer:", wrong)
+
+            # Alt+N from the answer box: the focus does not move, and the news says why.
+            d.key("Return")
+            number = desk.new_exercise_on_screen(drill)
+            after(mark, "the answer box announced for the third exercise", lambda s: s.startswith("Risposta"))
+            mark = len(log.lines)
+            d.key("alt+n")
+            number = desk.new_exercise_on_screen(drill)
+            skipped = after(mark, "the new exercise announced", lambda s: NEW_EXERCISE in s)
+            secret_kept("Alt+N", number, log.said(mark))
+            print("Alt+N:", skipped)
+
+            # The new-competition box, answered No with Enter: back in the answer box, said at once.
+            nuovo = [drill.origin[i] + desk.play.NUOVO_ON_MENU_BAR[i] for i in (0, 1)]
+            mark = len(log.lines)
+            ask_new_competition(d, nuovo)
+            # Under load the screen reader can skip the question and say only the focused button.
+            asked = after(mark, "the box announced", lambda s: "INIZIAMO UNA NUOVA GARA  ?" in s or "pulsante" in s)
+            print("nuovo:", asked)
+            mark = len(log.lines)
+            d.key("Return")
+            back = after(mark, "the answer box announced after No", lambda s: s.startswith("Risposta"))
+            secret_kept("after No", number, log.said(mark))
+            print("No:", back)
+
+            # Yes: a new window, its answer box said as at start.
+            mark = len(log.lines)
+            ask_new_competition(d, nuovo)
+            after(mark, "the box announced again", lambda s: "INIZIAMO UNA NUOVA GARA  ?" in s or "pulsante" in s)
+            mark = len(log.lines)
+            d.key("s")
+            fresh = after(mark, "the new window's answer box announced", lambda s: s.startswith("Risposta"))
+            print("Yes:", fresh)
+
+            # The goodbye box says the time; closing it ends the program.
+            mark = len(log.lines)
+            d.key("alt+x")
+            goodbye = after(mark, "the goodbye", lambda s: "Ciao a presto. Ore " in s)
+            print("Alt+X:", goodbye)
+            d.key("Return")
+            code = d.program.wait(timeout=20)
+            checks.check("the program ends with status 0 after the goodbye", code == 0, f"status {code}")
+        except Done:
+            pass
         except (AssertionError, desk.subprocess.SubprocessError) as error:
             checks.check("drill played with the screen reader", False, str(error))
             print("\n".join(log.said()[-20:]), file=sys.stderr)

@@ -106,6 +106,38 @@ class Listener:
             time.sleep(0.02)
 
 
+TEAL = (0, 192, 192)  # the answer box's text
+
+
+def find(acc, role, name):
+    """The first object below acc, acc included, with this role and name."""
+    if acc.getRole().value_nick.replace("-", " ") == role and acc.name == name:
+        return acc
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        found = child is not None and find(child, role, name)
+        if found:
+            return found
+    return None
+
+
+def misplaced_characters(box, picture):
+    """Where the answer box says its characters are against where its text is drawn: the
+    characters whose extents hold none of the text's pixels, and the text's pixels outside every
+    character's extents, with the count of the text's pixels."""
+    text = box.queryText()
+    places = [tuple(text.getCharacterExtents(i, 0)) for i in range(text.characterCount)]
+    x, y, w, h = box.queryComponent().getExtents(0)
+    drawn = [(px, py) for py in range(max(y, 0), min(y + h, picture.height))
+             for px in range(max(x, 0), min(x + w, picture.width)) if picture.at(px, py) == TEAL]
+
+    def inside(point, place):
+        return place[0] <= point[0] < place[0] + place[2] and place[1] <= point[1] < place[1] + place[3]
+    empty = [(i, place) for i, place in enumerate(places) if not any(inside(p, place) for p in drawn)]
+    strays = [p for p in drawn if not any(inside(p, place) for place in places)]
+    return empty, strays, len(drawn)
+
+
 def application():
     import pyatspi
     desktop = pyatspi.Registry.getDesktop(0)
@@ -209,6 +241,11 @@ def main():
             listener.settle()
             check_secret("first key typed", number, tree(), listener.events[mark:])
             d.type(str(number)[1:])
+            listener.settle()
+            box = find(desk.wait_for("the program", application, pump=listener.pump), "text", "Risposta")
+            empty, strays, drawn = misplaced_characters(box, d.screen.grab())
+            checks.check(f"answer typed: each character's extents hold its drawn digit ({drawn} pixels)",
+                         drawn > 100 and not empty and len(strays) <= drawn // 50, (empty, strays[:5]))
             d.key("Return")
             score.update(esatte=0, errate=0, totali=0)  # a right answer shows on the board next time
             listener.settle()

@@ -81,6 +81,46 @@ private slots:
         QCOMPARE(text3->text(), kept);
     }
 
+    void undoStartsEmpty_data() {
+        QTest::addColumn<QString>("how"); // how the exercise under test was reached
+        QTest::newRow("start") << "start";
+        QTest::newRow("after an answer") << "answer";
+        QTest::newRow("after alt+n") << "skip";
+        QTest::newRow("after a long paste") << "paste";
+    }
+
+    // Nothing from before the exercise comes back: not the box's first text, not an earlier answer.
+    void undoStartsEmpty() {
+        QFETCH(QString, how);
+        auto tavola = start({42, 7});
+        QVERIFY(tavola);
+        auto* text3 = control<QLineEdit>(tavola.get(), "Text3");
+        auto* text1 = control<QLineEdit>(tavola.get(), "Text1");
+        if (how == "answer") {
+            QTest::keyClicks(text3, "41");
+            QTest::keyClick(text3, Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else if (how == "skip") {
+            QTest::keyClicks(text3, "41");
+            QTest::keyClick(text3, Qt::Key_N, Qt::AltModifier);
+        } else if (how == "paste") {
+            paste(text3, QString(250, 'x'));
+            QTest::keyClick(text3, Qt::Key_N, Qt::AltModifier);
+        }
+        QCOMPARE(text1->text(), QString(how == "start" ? "42" : "7"));
+        QCOMPARE(QApplication::focusWidget(), text3);
+        QVERIFY(!text3->isUndoAvailable());
+        QTest::keyClick(text3, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text3->text(), QString());
+
+        // What the child types now can still be undone, back to the empty box and no further.
+        QTest::keyClicks(text3, "9");
+        QVERIFY(text3->isUndoAvailable());
+        text3->undo();
+        QCOMPARE(text3->text(), QString());
+        QVERIFY(!text3->isUndoAvailable());
+    }
+
     void oddAnswersAreWrong_data() {
         QTest::addColumn<QString>("answer");
         QTest::newRow("only blanks") << "   ";

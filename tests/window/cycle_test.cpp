@@ -105,12 +105,7 @@ private:
     std::unique_ptr<Tavola> start(std::initializer_list<int> numbers) {
         generator_ = std::make_unique<ScriptedGenerator>();
         generator_->queue(numbers);
-        auto tavola = startedTavola(*generator_);
-        if (tavola) {
-            tavola->activateWindow();
-            if (!QTest::qWaitForWindowActive(tavola.get())) return nullptr;
-        }
-        return tavola;
+        return activeTavola(*generator_);
     }
 
     std::unique_ptr<ScriptedGenerator> generator_;
@@ -135,6 +130,40 @@ private slots:
         QVERIFY(!d.surface->isClear());
         QVERIFY(!d.surface->childAt(d.freeTop()) && !d.surface->childAt(d.freeBottom()));
         QVERIFY(showsGradient(d.surface));
+    }
+
+    // Only the window's activation starts the first exercise: showing it does not, nor does coming
+    // back to it later.
+    void startsOnActivation() {
+        generator_ = std::make_unique<ScriptedGenerator>();
+        generator_->queue({4072, 7});
+        Tavola tavola(scriptedSources(*generator_));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        tavola.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tavola));
+        QCoreApplication::processEvents();
+        auto* text3 = control<QLineEdit>(&tavola, "Text3");
+        if (!tavola.isActiveWindow()) {
+            QCOMPARE(generator_->mixes, 0);
+            QCOMPARE(text3->text(), QString("Text3"));
+        }
+
+        tavola.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tavola));
+        QTRY_COMPARE(generator_->mixes, 1);
+        QCOMPARE(text3->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), text3);
+
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        tavola.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tavola));
+        QCoreApplication::processEvents();
+        QCOMPARE(generator_->mixes, 1);
+        QCOMPARE(control<QLineEdit>(&tavola, "Text1")->text(), QString("4072"));
     }
 
     // The three looks of one exercise, saved for a person to look at: in the folder that

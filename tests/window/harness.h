@@ -55,6 +55,15 @@ inline std::unique_ptr<Tavola> startedTavola(ScriptedGenerator& generator) {
     return tavola;
 }
 
+// The same, once the window is the active one, as it is for the keyboard.
+inline std::unique_ptr<Tavola> activeTavola(ScriptedGenerator& generator) {
+    auto tavola = startedTavola(generator);
+    if (!tavola) return nullptr;
+    tavola->activateWindow();
+    if (!QTest::qWaitForWindowActive(tavola.get())) return nullptr;
+    return tavola;
+}
+
 namespace drill {
 // Lets QCOMPARE print both scores when they differ.
 inline char* toString(const Gara& gara) {

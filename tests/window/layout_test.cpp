@@ -4,6 +4,7 @@
 #include "harness.h"
 
 #include "captionlabel.h"
+#include "halo.h"
 #include "picturebutton.h"
 #include "shape.h"
 
@@ -474,9 +475,11 @@ void LayoutTest::labelsSizeThemselves() {
     label->setCaption(longCaption);
     QCOMPARE(label->pos(), corner);
     const int advance = metrics.horizontalAdvance(longCaption);
-    QVERIFY2(label->width() >= advance && label->width() <= advance + 8,
+    // The caption's outline and the border, where there is one, take room on each side.
+    const int frame = 2 * (1 + halo::widthFor(label->font()));
+    QVERIFY2(label->width() >= advance && label->width() <= advance + frame + 6,
              qPrintable(QString("width %1 for a caption of %2").arg(label->width()).arg(advance)));
-    QVERIFY(label->height() >= metrics.height() && label->height() <= metrics.height() + 8);
+    QVERIFY(label->height() >= metrics.height() && label->height() <= metrics.height() + frame + 6);
     const int longWidth = label->width();
 
     label->setCaption(QStringLiteral("7"));

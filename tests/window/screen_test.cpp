@@ -23,6 +23,8 @@ class ScreenTest : public QObject {
     Q_OBJECT
 private slots:
     void drawingFitsScreen();
+    void drawingFitsWindow_data();
+    void drawingFitsWindow();
     void picturesDrawnAtDeviceSize();
     void goodbyeBoxFitsTitle_data();
     void goodbyeBoxFitsTitle();
@@ -90,6 +92,43 @@ void ScreenTest::drawingFitsScreen() {
     const QRect onScreen(surface->mapToGlobal(QPoint()), surface->size());
     QVERIFY2(available.contains(onScreen.topLeft() + used.bottomRight()), qPrintable(rect(onScreen)));
     QVERIFY(control<QWidget>(tavola.get(), "Text3")->hasFocus());
+}
+
+void ScreenTest::drawingFitsWindow_data() {
+    QTest::addColumn<QSize>("client"); // the surface's size the window is given
+    QTest::newRow("the layout's own") << layoutSize;
+    QTest::newRow("narrower") << QSize(500, 556);
+    QTest::newRow("lower") << QSize(754, 300);
+    QTest::newRow("smaller both ways") << QSize(400, 320);
+    QTest::newRow("larger") << QSize(1000, 700);
+}
+
+// A window that the window manager makes smaller than the screen shows the whole drawing, smaller,
+// within its own client area; given back its room, the drawing is as large as before.
+void ScreenTest::drawingFitsWindow() {
+    QFETCH(QSize, client);
+    ScriptedGenerator generator;
+    auto tavola = std::make_unique<Tavola>(scriptedSources(generator));
+    tavola->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tavola.get()));
+    QWidget* surface = tavola->centralWidget();
+    const double before = control<QWidget>(tavola.get(), "Shape1")->width() / 481.0;
+    const QSize first = tavola->size();
+    tavola->resize(client + QSize(0, tavola->menuBar()->height()));
+    QTRY_COMPARE(surface->size(), client);
+
+    const double expected = std::min(
+        {1.0, double(client.width()) / layoutSize.width(), double(client.height()) / layoutSize.height()});
+    const double scale = control<QWidget>(tavola.get(), "Shape1")->width() / 481.0;
+    QVERIFY2(std::abs(scale - expected) < 0.01, qPrintable(QString("%1 for %2").arg(scale).arg(expected)));
+    QRect used;
+    for (const layout::Control& row : layout::controls())
+        if (auto* widget = control<QWidget>(tavola.get(), row.name); widget->isVisibleTo(tavola.get()))
+            used |= widget->geometry();
+    QVERIFY2(surface->rect().contains(used), qPrintable(rect(used) + " on " + rect(surface->rect())));
+
+    tavola->resize(first);
+    QTRY_COMPARE(control<QWidget>(tavola.get(), "Shape1")->width() / 481.0, before);
 }
 
 void ScreenTest::picturesDrawnAtDeviceSize() {

@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
+// What the child must read and where the keyboard is, measured on the window's picture: the
+// contrast between each text and the colour around its glyphs, on every background the drill
+// shows, and the mark of the focus on every control that takes it.
+#include "harness.h"
+
+#include "captionlabel.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double luminance(QColor c) {
+    double sum = 0;
+    for (const auto [weight, value] :
+         {std::pair{0.2126, c.redF()}, {0.7152, c.greenF()}, {0.0722, c.blueF()}})
+        sum += weight * (value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4));
+    return sum;
+}
+
+double ratio(QColor a, QColor b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool near(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+struct Touching {
+    int glyphPixels = 0;
+    double ratio = 0; // the median one: the soft edge of a slanting stroke is not the ground
+    QColor colour;    // the colour of that pixel
+};
+
+// The colour that touches the glyphs of a text: the pixels just past the soft edge of the glyphs,
+// two pixels out from any pixel of the text's own colour.
+Touching touching(const QImage& picture, QRect area, QColor text) {
+    area &= picture.rect();
+    const auto glyph = [&](int x, int y) {
+        return picture.rect().contains(x, y) && near(picture.pixelColor(x, y), text, 4);
+    };
+    const auto within = [&](int x, int y, int reach) {
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx)
+                if (glyph(x + dx, y + dy)) return true;
+        return false;
+    };
+    Touching found;
+    std::vector<std::pair<double, QColor>> around;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (glyph(x, y)) {
+                ++found.glyphPixels;
+                continue;
+            }
+            if (within(x, y, 2) && !within(x, y, 1))
+                around.push_back({ratio(picture.pixelColor(x, y), text), picture.pixelColor(x, y)});
+        }
+    if (around.empty()) return found;
+    std::sort(around.begin(), around.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto& pick = around[around.size() / 2];
+    found.ratio = pick.first;
+    found.colour = pick.second;
+    return found;
+}
+
+QString rgb(QColor c) {
+    return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+// How a focus mark differs from the look without it: how many pixels, how far round the control
+// that makes (pixels per pixel of its edge) and the contrast of the changed pixels, the median one.
+struct Mark {
+    int pixels = 0;
+    double thickness = 0;
+    double contrast = 0;
+};
+
+Mark markOf(const QImage& without, const QImage& with, QRect area) {
+    Mark mark;
+    std::vector<double> contrasts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (without.pixel(x, y) != with.pixel(x, y)) {
+                ++mark.pixels;
+                contrasts.push_back(ratio(without.pixelColor(x, y), with.pixelColor(x, y)));
+            }
+    mark.thickness = mark.pixels / (2.0 * (area.width() + area.height()));
+    if (!contrasts.empty()) {
+        std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 2, contrasts.end());
+        mark.contrast = contrasts[contrasts.size() / 2];
+    }
+    return mark;
+}
+
+} // namespace
+
+class LegibilityTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Tavola> start(std::initializer_list<int> numbers) {
+        generator_ = std::make_unique<ScriptedGenerator>();
+        generator_->queue(numbers);
+        return activeTavola(*generator_);
+    }
+
+    // The window's picture with the control's place in it.
+    static QImage picture(Tavola* tavola) {
+        QCoreApplication::processEvents();
+        return tavola->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    static QRect placeOf(Tavola* tavola, QWidget* widget) {
+        return QRect(widget->mapTo(tavola, QPoint()), widget->size());
+    }
+
+    std::unique_ptr<ScriptedGenerator> generator_;
+
+private slots:
+    void textsStandOut_data() {
+        QTest::addColumn<QString>("ground"); // what lies behind the labels
+        QTest::addColumn<int>("esatte");
+        QTest::addColumn<int>("errate");
+        QTest::addColumn<QString>("typed"); // into the box, and Enter when it ends with a newline
+        QTest::newRow("gradient") << "gradient" << 0 << 0 << "";
+        QTest::newRow("start tint, typed answer") << "tint (20, 125, 25)" << 0 << 0 << "4072";
+        QTest::newRow("blue tint, wrong verdict") << "tint (25, 125, 255)" << 0 << 5 << "1\n";
+        QTest::newRow("green tint, right verdict") << "tint (20, 255, 25)" << 130 << 0 << "4072\n";
+        QTest::newRow("grey tint after many wrong") << "tint (255, 125, 255)" << 0 << 300 << "8\n";
+    }
+
+    // Every text the child reads keeps 4.5:1 against what touches it, though all of them are
+    // large enough for 3:1.
+    void textsStandOut() {
+        QFETCH(QString, ground);
+        QFETCH(int, esatte);
+        QFETCH(int, errate);
+        QFETCH(QString, typed);
+        auto tavola = start({9999, 4072});
+        QVERIFY(tavola);
+        tavola->setGara({static_cast<std::int16_t>(esatte), static_cast<std::int16_t>(errate)});
+        auto* text3 = control<QLineEdit>(tavola.get(), "Text3");
+        QTest::keyClick(text3, Qt::Key_N, Qt::AltModifier); // the tint of this score
+        QCOMPARE(control<QLineEdit>(tavola.get(), "Text1")->text(), QString("4072"));
+        QString keys = typed;
+        const bool enter = keys.endsWith('\n');
+        keys.chop(enter ? 1 : 0);
+        QTest::keyClicks(text3, keys);
+        if (enter) QTest::keyClick(text3, Qt::Key_Return);
+        const QImage shown = picture(tavola.get());
+
+        QStringList names{"Label6", "Label1", "Label3", "lblScore", "lblScore1", "lblScore2"};
+        if (enter) names << "lblMessage";
+        for (const QString& name : names) {
+            auto* label = control<CaptionLabel>(tavola.get(), name.toUtf8().constData());
+            const Touching t = touching(shown, placeOf(tavola.get(), label), label->textColour());
+            qInfo("%s %s in %s on %s: %.2f:1 against %s", qPrintable(name), qPrintable(label->text()),
+                  qPrintable(rgb(label->textColour())), qPrintable(ground), t.ratio,
+                  qPrintable(rgb(t.colour)));
+            QVERIFY2(t.glyphPixels > 20, qPrintable(name + " shows no text"));
+            QVERIFY2(t.ratio >= 4.5, qPrintable(QString("%1: %2:1").arg(name).arg(t.ratio)));
+        }
+        if (!keys.isEmpty() && !enter) {
+            const QColor teal = text3->palette().color(QPalette::Text);
+            const Touching t = touching(shown, placeOf(tavola.get(), text3), teal);
+            qInfo("Text3 %s in %s: %.2f:1 against %s", qPrintable(text3->text()), qPrintable(rgb(teal)),
+                  t.ratio, qPrintable(rgb(t.colour)));
+            QVERIFY(t.glyphPixels > 100);
+            QVERIFY2(t.ratio >= 4.5, qPrintable(QString("Text3: %1:1").arg(t.ratio)));
+        }
+    }
+
+    void focusShows_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("cmdNext after an answer") << "cmdNext";
+        QTest::newRow("cmdExit") << "cmdExit";
+        QTest::newRow("menu bar after alt") << "menu bar";
+    }
+
+    // Each control shows the focus at least as clearly as the answer box: as many pixels for its
+    // size, and at least 3:1 between the marked and the unmarked look.
+    void focusShows() {
+        QFETCH(QString, name);
+        auto tavola = start({42, 7});
+        QVERIFY(tavola);
+        auto* text3 = control<QLineEdit>(tavola.get(), "Text3");
+        auto* cmdNext = control<QWidget>(tavola.get(), "cmdNext");
+        auto* cmdExit = control<QWidget>(tavola.get(), "cmdExit");
+        QTest::keyClick(text3, Qt::Key_Backspace); // the gradient goes, as at the first key
+
+        // The answer box, with the focus and then without it (on the exit button, by a click).
+        const QImage boxFocused = picture(tavola.get());
+        cmdExit->setFocus(Qt::MouseFocusReason);
+        const QImage boxNot = picture(tavola.get());
+        const Mark box = markOf(boxNot, boxFocused, placeOf(tavola.get(), text3));
+        qInfo("Text3: %d pixels, %.2f per pixel of edge, %.2f:1", box.pixels, box.thickness, box.contrast);
+        QVERIFY(box.pixels > 0);
+
+        QWidget* control = nullptr;
+        QImage with;
+        QImage without;
+        if (name == "cmdNext") {
+            text3->setFocus();
+            QTest::keyClicks(text3, "1");
+            QTest::keyClick(text3, Qt::Key_Return);
+            control = cmdNext;
+            QCOMPARE(QApplication::focusWidget(), cmdNext);
+            with = picture(tavola.get());
+            text3->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(text3, Qt::Key_Z, Qt::ControlModifier); // the answer goes, the verdict stays
+            without = picture(tavola.get());
+        } else if (name == "cmdExit") {
+            control = cmdExit;
+            cmdExit->setFocus(Qt::OtherFocusReason);
+            with = picture(tavola.get());
+            text3->setFocus(Qt::MouseFocusReason);
+            without = picture(tavola.get());
+        } else {
+            control = tavola->menuBar();
+            text3->setFocus();
+            without = picture(tavola.get());
+            QTest::keyClick(text3, Qt::Key_Alt);
+            QTest::keyRelease(text3, Qt::Key_Alt);
+            QVERIFY(tavola->menuBar()->hasFocus());
+            QVERIFY(tavola->menuBar()->activeAction());
+            with = picture(tavola.get());
+        }
+        QRect area = placeOf(tavola.get(), control);
+        if (control == tavola->menuBar())
+            area = tavola->menuBar()
+                       ->actionGeometry(tavola->menuBar()->activeAction())
+                       .translated(area.topLeft());
+        const Mark mark = markOf(without, with, area);
+        qInfo("%s: %d pixels, %.2f per pixel of edge, %.2f:1", qPrintable(name), mark.pixels, mark.thickness,
+              mark.contrast);
+        QVERIFY2(mark.thickness >= box.thickness, qPrintable(QString::number(mark.thickness)));
+        QVERIFY2(mark.contrast >= std::max(3.0, box.contrast), qPrintable(QString::number(mark.contrast)));
+    }
+};
+
+CONTAVEL_TEST_MAIN(LegibilityTest)
+#include "legibility_test.moc"

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+// Text in its own colour inside a thin outline of black or white, whichever stands out more from
+// that colour: the text reads on any background, the tints and the gradient included, without
+// changing colour itself.
+namespace halo {
+
+// The outline's shade for a text colour.
+QColor shadeFor(QColor text);
+// How far the outline reaches beyond the glyphs, in pixels: thicker for larger text.
+int widthFor(const QFont& font);
+// Draws the text with its baseline starting at origin.
+void drawText(QPainter& painter, QPointF origin, const QFont& font, const QString& text, QColor colour);
+
+// A frame three pixels wide just inside area, in the shade that stands out from the ground it is
+// drawn on: the mark of the keyboard's focus on a control.
+void drawFocusFrame(QPainter& painter, const QRect& area, QColor ground);
+
+} // namespace halo

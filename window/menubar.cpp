@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
+#include "menubar.h"
+
+#include "halo.h"
+
+#include <QPainter>
+
+MenuBar::MenuBar(QWidget* parent)
+    : QMenuBar(parent) {}
+
+void MenuBar::paintEvent(QPaintEvent* event) {
+    QMenuBar::paintEvent(event);
+    QAction* current = activeAction();
+    if (!hasFocus() || !current) return;
+    QPainter painter(this);
+    halo::drawFocusFrame(painter, actionGeometry(current), palette().color(QPalette::Window));
+}

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
+#include "textboxaccessible.h"
+
+#include "textbox.h"
+
+#include <QValidator>
+
+TextBoxAccessible::TextBoxAccessible(TextBox* box)
+    : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+TextBox* TextBoxAccessible::box() const {
+    return static_cast<TextBox*>(widget());
+}
+
+QString TextBoxAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Value) return box()->echoMode() == QLineEdit::Normal ? box()->text() : QString();
+    return QAccessibleWidget::text(t);
+}
+
+void TextBoxAccessible::setText(QAccessible::Text t, const QString& text) {
+    if (t != QAccessible::Value) {
+        QAccessibleWidget::setText(t, text);
+        return;
+    }
+    QString value = text;
+    int cursor = 0;
+    if (const QValidator* validator = box()->validator();
+        validator && validator->validate(value, cursor) != QValidator::Acceptable)
+        return;
+    box()->setText(value);
+}
+
+QAccessible::State TextBoxAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (box()->isReadOnly())
+        state.readOnly = true;
+    else
+        state.editable = true;
+    state.passwordEdit = box()->echoMode() != QLineEdit::Normal;
+    state.selectableText = true;
+    return state;
+}
+
+void* TextBoxAccessible::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+void TextBoxAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !box()->hasSelectedText()) return;
+    *startOffset = box()->selectionStart();
+    *endOffset = box()->selectionEnd();
+}
+
+int TextBoxAccessible::selectionCount() const {
+    return box()->hasSelectedText() ? 1 : 0;
+}
+
+void TextBoxAccessible::addSelection(int startOffset, int endOffset) {
+    setSelection(0, startOffset, endOffset);
+}
+
+void TextBoxAccessible::removeSelection(int selectionIndex) {
+    if (selectionIndex == 0) box()->deselect();
+}
+
+void TextBoxAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    if (selectionIndex == 0) box()->setSelection(startOffset, endOffset - startOffset);
+}
+
+int TextBoxAccessible::cursorPosition() const {
+    return box()->cursorPosition();
+}
+
+void TextBoxAccessible::setCursorPosition(int position) {
+    box()->setCursorPosition(position);
+}
+
+QString TextBoxAccessible::text(int startOffset, int endOffset) const {
+    if (startOffset > endOffset || box()->echoMode() != QLineEdit::Normal) return {};
+    return box()->text().mid(startOffset, endOffset - startOffset);
+}
+
+// Offset -2 stands for the cursor.
+QString TextBoxAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int* startOffset, int* endOffset) const {
+    return QAccessibleTextInterface::textBeforeOffset(offset == -2 ? cursorPosition() : offset, boundaryType,
+                                                      startOffset, endOffset);
+}
+
+QString TextBoxAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                           int* startOffset, int* endOffset) const {
+    return QAccessibleTextInterface::textAfterOffset(offset == -2 ? cursorPosition() : offset, boundaryType,
+                                                     startOffset, endOffset);
+}
+
+QString TextBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                        int* startOffset, int* endOffset) const {
+    return QAccessibleTextInterface::textAtOffset(offset == -2 ? cursorPosition() : offset, boundaryType,
+                                                  startOffset, endOffset);
+}
+
+int TextBoxAccessible::characterCount() const {
+    return static_cast<int>(box()->text().size());
+}
+
+QRect TextBoxAccessible::characterRect(int offset) const {
+    const QRect place = box()->characterRect(offset);
+    return place.isNull() ? QRect() : QRect(box()->mapToGlobal(place.topLeft()), place.size());
+}
+
+int TextBoxAccessible::offsetAtPoint(const QPoint& point) const {
+    return box()->cursorPositionAt(box()->mapFromGlobal(point));
+}
+
+void TextBoxAccessible::scrollToSubstring(int startIndex, int endIndex) {
+    box()->setCursorPosition(endIndex);
+    box()->setCursorPosition(startIndex);
+}
+
+QString TextBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+    *startOffset = *endOffset = offset; // a text box has no text attributes
+    return {};
+}
+
+void TextBoxAccessible::deleteText(int startOffset, int endOffset) {
+    box()->setText(box()->text().remove(startOffset, endOffset - startOffset));
+}
+
+void TextBoxAccessible::insertText(int offset, const QString& text) {
+    box()->setText(box()->text().insert(offset, text));
+}
+
+void TextBoxAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
+    box()->setText(box()->text().replace(startOffset, endOffset - startOffset, text));
+}
+
+QAccessibleInterface* textBoxAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("QWidget") && object->property(newsProperty).toBool())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    if (className != QLatin1String(TextBox::staticMetaObject.className())) return nullptr;
+    auto* box = qobject_cast<TextBox*>(object);
+    return box ? new TextBoxAccessible(box) : nullptr;
+}
