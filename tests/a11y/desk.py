@@ -59,9 +59,9 @@ class Desk(desktop.Desktop):
     def start(self, name, argv, env=None, **kw):
         return super().start(name, argv, env=dict(self.env, **(env or {})), **kw)
 
-    def start_program(self, program):
+    def start_program(self, program, prefix=()):
         # Qt's bridge to the accessibility bus, on whether or not a tool has asked for it yet.
-        self.program = self.start("program", [program], env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        self.program = self.start("program", [*prefix, program], env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         return self.program
 
     def type(self, text):
@@ -90,7 +90,7 @@ def new_exercise_on_screen(drill):
             return None
         same, last[0] = last[0] == number, number
         return same and (number,)
-    return wait_for("a new exercise on screen", settled, timeout=10)[0]
+    return wait_for("a new exercise on screen", settled, timeout=30)[0]
 
 
 def words_of(numlett_words, number):

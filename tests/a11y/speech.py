@@ -7,8 +7,9 @@ never the number before the answer; then Alt+N from the answer box, the new-comp
 answered No and Yes, and the goodbye box. The screen reader logs every utterance to its debug file
 as "SPEECH OUTPUT"; a stand-in for its speech-server client keeps it from waiting on a sound card.
 
-With --under-load, starts the program a few times while every core is kept busy, and checks only
-that the answer box is announced at start, whichever of the program and the screen reader lags.
+With --under-load, starts the program a few times on one core that it shares with the screen reader
+and two busy loops, and checks only that the answer box is announced at start, whichever of the
+program and the screen reader lags.
 
 usage: dbus-run-session -- speech.py PROGRAM NUMLETT_WORDS [--log FILE] [--under-load]
 """
@@ -115,13 +116,15 @@ class Done(Exception):
     """The run asked for has been played."""
 
 
-def starts_under_load(d, log, checks, program):
-    """Starts the program a few times with every core kept busy for a bounded time, and checks that
-    the screen reader says the answer box each time, after the window's title."""
-    d.start("load", ["stress-ng", "--cpu", str(os.cpu_count() or 1), "--timeout", "120s", "--quiet"])
+def starts_under_load(d, log, checks, program, pinned):
+    """Starts the program a few times on a core kept busy for a bounded time, beside the screen
+    reader, and checks that the screen reader says the answer box each time, after the window's
+    title. One core, shared by both and by two busy loops: the rest of the machine, where other
+    tests may run, is left alone."""
+    d.start("load", ["stress-ng", "--cpu", "2", "--taskset", pinned[-1], "--timeout", "120s", "--quiet"])
     for attempt in range(1, STARTS_UNDER_LOAD + 1):
         mark = len(log.lines)
-        d.start_program(program)
+        d.start_program(program, prefix=pinned)
         title = "Contavel -  "
 
         def box_after_title():
@@ -143,7 +146,7 @@ def main():
     parser.add_argument("program")
     parser.add_argument("numlett_words")
     parser.add_argument("--log", help="keep a copy of the screen reader's debug file here")
-    parser.add_argument("--under-load", action="store_true", help="only the start, with every core busy")
+    parser.add_argument("--under-load", action="store_true", help="only the start, on a busy core")
     args = parser.parse_args()
     checks = desk.play.Checks()
     with desk.Desk() as d:
@@ -156,13 +159,15 @@ def main():
         with open(os.path.join(standin, "__init__.py"), "w") as f:
             f.write("raise ImportError('no speech server on this machine')\n")
         log = DebugLog(args.log)
-        d.start("screen reader", [own_screen_reader(d.work), "-u", prefs, "--debug-file", log.path],
+        # Under load, the screen reader and the program share one busy core.
+        pinned = ["taskset", "-c", str(min(os.sched_getaffinity(0)))] if args.under_load else []
+        d.start("screen reader", [*pinned, own_screen_reader(d.work), "-u", prefs, "--debug-file", log.path],
                 env=dict(italian_locale(d.work), PYTHONPATH=os.path.dirname(standin)), vital=True)
         try:
             d.wait_for("the screen reader", lambda: any("ORCA: Starting registry" in line for line in log.lines),
                        timeout=60)
             if args.under_load:
-                starts_under_load(d, log, checks, args.program)
+                starts_under_load(d, log, checks, args.program, pinned)
                 raise Done()
             d.start_program(args.program)
             drill = d.abacus()

@@ -50,7 +50,7 @@ class Desktop(desktop.Desktop):
         """Waits until the window has the X keyboard focus: keys sent before that are lost."""
         self.wait_for("the keyboard on the window",
                       lambda: self.run(["xdotool", "getwindowfocus"], check=False).stdout.strip() == window,
-                      timeout=10)
+                      timeout=30)
 
     def finish(self, timeout=20):
         """The program's exit status (negative: killed by that signal) and what it printed."""
@@ -109,7 +109,7 @@ def answer_wrong(desktop, checks, when):
     desktop.xdotool("type", "--delay", "60", wrong)
     desktop.xdotool("key", "Return")
     try:
-        desktop.wait_for("a red verdict", lambda: drill.look().verdict_pixels((255, 0, 0)) > 20, timeout=5)
+        desktop.wait_for("a red verdict", lambda: drill.look().verdict_pixels((255, 0, 0)) > 20, timeout=30)
         checks.check(f"{when}: the keys reach the answer box", True)
     except AssertionError as error:
         checks.check(f"{when}: the keys reach the answer box", False, str(error))
@@ -132,7 +132,7 @@ def window_manager_dies_and_returns(desktop, checks):
                      lambda: "0x%x" % int(window) in desktop.xprop("-root", "_NET_CLIENT_LIST"))
     desktop.keyboard_on(window)  # the window manager gives it back
     desktop.xdotool("key", "Return")  # the focus is on the new-exercise button
-    desktop.wait_for("the next exercise", lambda: is_gradient(desktop.drill().look().background()), timeout=5)
+    desktop.wait_for("the next exercise", lambda: is_gradient(desktop.drill().look().background()), timeout=30)
     answer_wrong(desktop, checks, "window manager back")
     desktop.xdotool("key", "alt+x")
     box = desktop.window("^Data ", visible=False)

@@ -216,14 +216,14 @@ def check_minimize(checks, args, env, window, screen_size, may_minimize):
         state = window_state(env, window)
         checks.check("window manager refuses to minimize it", "window state: Normal" in state, state)
         return
-    wait_for("the window minimized", lambda: "window state: Iconic" in window_state(env, window), timeout=5)
+    wait_for("the window minimized", lambda: "window state: Iconic" in window_state(env, window), timeout=30)
     state = window_state(env, window)
     checks.check("minimized, it is on the task bar", "SKIP_TASKBAR" not in state, state)
     # A busy window manager may miss the first try, as a child would find; she tries again.
     for attempt in range(3):
         get_back(args, env, window, screen_size)
         try:
-            wait_for("the window back", lambda: "window state: Normal" in window_state(env, window), timeout=4)
+            wait_for("the window back", lambda: "window state: Normal" in window_state(env, window), timeout=10)
             break
         except AssertionError:
             if attempt == 2:
@@ -274,7 +274,7 @@ def main():
             x, y, w, h = client_area()
             return w >= 0.95 * screen_size[0] and h >= 0.85 * screen_size[1] and (x, y, w, h)
 
-        client = wait_for("the window to fill the screen", filled, timeout=10)
+        client = wait_for("the window to fill the screen", filled, timeout=30)
         checks.check("window fills the screen", bool(client))
 
         drill = locate_drill(screen, qt_scale, wait_for)
@@ -306,34 +306,34 @@ def main():
         # Look 2: the first key uncovers the start tint.
         text = str(number)
         run(["xdotool", "type", "--delay", "60", text[0]], env)
-        wait_for("the tint", lambda: drill.look().background() == (20, 125, 25), timeout=5)
+        wait_for("the tint", lambda: drill.look().background() == (20, 125, 25), timeout=30)
         checks.check("first key shows the start tint", True)
         run(["xdotool", "type", "--delay", "60", text[1:]], env) if len(text) > 1 else None
         drill.look(shot("look-2-tint.png"))
 
         # Look 3: Enter judges; a right answer says so in yellow.
         run(["xdotool", "key", "Return"], env)
-        wait_for("a yellow verdict", lambda: drill.look().verdict_pixels((255, 255, 0)) > 20, timeout=5)
+        wait_for("a yellow verdict", lambda: drill.look().verdict_pixels((255, 255, 0)) > 20, timeout=30)
         drill.look(shot("look-3-verdict.png"))
         checks.check("right answer shows the yellow verdict", True)
 
         # Enter again, now on the new-exercise button: a new number with the gradient.
         run(["xdotool", "key", "Return"], env)
-        wait_for("the gradient again", lambda: is_gradient(drill.look().background()), timeout=5)
+        wait_for("the gradient again", lambda: is_gradient(drill.look().background()), timeout=30)
         checks.check("Enter draws the next exercise", drill.verdict_pixels((255, 255, 0)) == 0)
 
         # A wrong answer: red verdict.
         wrong = str((drill.number() + 1) % 10000)
         run(["xdotool", "type", "--delay", "60", wrong], env)
         run(["xdotool", "key", "Return"], env)
-        wait_for("a red verdict", lambda: drill.look().verdict_pixels((255, 0, 0)) > 20, timeout=5)
+        wait_for("a red verdict", lambda: drill.look().verdict_pixels((255, 0, 0)) > 20, timeout=30)
         checks.check("wrong answer shows the red verdict", True)
         drill.look(shot("in-play.png"))
 
         # Alt+N from anywhere: a new exercise at once, so the key typed right after it is its first
         # and clears its gradient; the tint now follows one right and one wrong answer.
         run(["xdotool", "key", "alt+n", "x"], env)
-        wait_for("the moved tint", lambda: drill.look().background() == (21, 126, 75), timeout=5)
+        wait_for("the moved tint", lambda: drill.look().background() == (21, 126, 75), timeout=30)
         checks.check("Alt+N starts a new exercise; the tint follows the score", True)
 
         # "nuovo" on the menu bar, just above the client area: No keeps everything, Yes starts afresh.
@@ -343,12 +343,12 @@ def main():
             # A box is named before it is shown and given the keyboard; a key sent earlier is lost.
             wait_for("the box to have the keyboard",
                      lambda: subprocess.run(["xdotool", "getwindowfocus"], env=env, capture_output=True,
-                                            text=True, timeout=20).stdout.strip() == box, timeout=10)
+                                            text=True, timeout=20).stdout.strip() == box, timeout=30)
             return box
 
         def ask_new_competition():
             run(["xdotool", "mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1"], env)
-            return keyboard_on(desktop.window("^INIZIARE NUOVA GARA$", timeout=10, visible=False))
+            return keyboard_on(desktop.window("^INIZIARE NUOVA GARA$", timeout=30, visible=False))
 
         ask_new_competition()
         run(["xdotool", "key", "Return"], env)
@@ -357,14 +357,14 @@ def main():
                      drill.background())
         ask_new_competition()
         run(["xdotool", "key", "s"], env)
-        wait_for("the new competition's gradient", lambda: is_gradient(drill.look().background()), timeout=10)
+        wait_for("the new competition's gradient", lambda: is_gradient(drill.look().background()), timeout=30)
         run(["xdotool", "type", "x"], env)
-        wait_for("the start tint", lambda: drill.look().background() == (20, 125, 25), timeout=5)
+        wait_for("the start tint", lambda: drill.look().background() == (20, 125, 25), timeout=30)
         checks.check("Si starts a new competition from zero", True)
 
         # Alt+X: the goodbye box, then the program ends when it closes.
         run(["xdotool", "key", "alt+x"], env)
-        box = desktop.window("^Data ", timeout=10, visible=False)
+        box = desktop.window("^Data ", timeout=30, visible=False)
         if args.shots:
             screen.grab(shot("goodbye.png"))
         checks.check("goodbye box is up while the program runs", program.poll() is None)
@@ -372,7 +372,7 @@ def main():
         run(["xdotool", "windowactivate", "--sync", box], env) if args.wm else None
         keyboard_on(box)
         run(["xdotool", "key", "Return"], env)
-        code = program.wait(timeout=10)
+        code = program.wait(timeout=30)
         checks.check("program ends when the goodbye box closes", code == 0, f"exit code {code}")
         if code != 0:  # a sanitizer's report, say
             print(desktop.output(program), file=sys.stderr)

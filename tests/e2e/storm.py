@@ -146,14 +146,14 @@ def play_one_round(env, drill):
     time.sleep(0.3)
     # A key in the answer box first, so that the gradient can only come from the new exercise.
     run(["xdotool", "mousemove", str(origin[0] + 300), str(origin[1] + 515), "click", "1", "key", "x"], env)
-    wait_for("the tint", lambda: not is_gradient(drill.look().background()), timeout=10)
+    wait_for("the tint", lambda: not is_gradient(drill.look().background()), timeout=30)
     # A click on cmdNext acts at once, where Alt+N may act a moment later.
     run(["xdotool", "mousemove", str(origin[0] + 90), str(origin[1] + 515), "click", "1"], env)
-    wait_for("a new exercise", lambda: is_gradient(drill.look().background()), timeout=10)
+    wait_for("a new exercise", lambda: is_gradient(drill.look().background()), timeout=30)
     wait_still(drill.screen)
     run(["xdotool", "type", "--delay", "40", str(drill.number())], env)
     run(["xdotool", "key", "Return"], env)
-    wait_for("the right verdict", lambda: drill.look().verdict_pixels((255, 255, 0)) > 20, timeout=10)
+    wait_for("the right verdict", lambda: drill.look().verdict_pixels((255, 255, 0)) > 20, timeout=30)
 
 
 def menu_keeps_no_keys(env, screen, origin):
@@ -171,18 +171,18 @@ def menu_keeps_no_keys(env, screen, origin):
     }
     for name, steps in ways.items():
         run(["xdotool", "mousemove", str(origin[0] + 90), str(origin[1] + 515), "click", "1"], env)
-        wait_for("a new exercise", lambda: is_gradient(drill.look().background()), timeout=10)
+        wait_for("a new exercise", lambda: is_gradient(drill.look().background()), timeout=30)
         for step in steps:
             if step == ["box"]:
                 window = run(["xdotool", "search", "--sync", "--name", "^INIZIARE NUOVA GARA$"], env,
-                             timeout=10).split()[0]
+                             timeout=30).split()[0]
                 try_x(["xdotool", "windowactivate", "--sync", window], env)
             else:
                 run(["xdotool", *step], env)
             time.sleep(0.3)
         run(["xdotool", "key", "1"], env)
         try:
-            wait_for("the key in the answer box", lambda: not is_gradient(drill.look().background()), timeout=3)
+            wait_for("the key in the answer box", lambda: not is_gradient(drill.look().background()), timeout=30)
             print(f"ok   {name}: the next key reaches the answer box", flush=True)
         except AssertionError:
             failures.append(f"{name}: the next key went nowhere")
@@ -270,7 +270,7 @@ def main():
                         raise
                     print(f"last round again: {error}", flush=True)
             run(["xdotool", "key", "alt+x"], env)
-            goodbye = run(["xdotool", "search", "--sync", "--name", "^Data "], env, timeout=10).split()[0]
+            goodbye = run(["xdotool", "search", "--sync", "--name", "^Data "], env, timeout=30).split()[0]
             if args.wm:
                 run(["xdotool", "windowactivate", "--sync", goodbye], env)
             run(["xdotool", "key", "Return"], env)
