@@ -1,0 +1,175 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Contavel developers
+"""Plays the real program on one of the desktops a school runs, as the driver starts them (a window
+manager on Xvfb, or a Wayland compositor whose XWayland the program uses): ten digits typed at once
+from the moment the window shows, without a click; the window maximized; a right answer judged
+right; the window hidden and brought back with the keys still landing; Alt+X ending with status 0.
+
+usage: desktops.py PROGRAM NAME [--shots DIR]
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from play import Checks, Screen, is_gradient, locate_drill  # noqa: E402
+from desktop import COMPOSITORS, Desktop, Failure  # noqa: E402  (play puts the driver on the path)
+
+TITLE = "^Contavel - "
+# Typed at once the moment the window shows: more than the answer box shows, so that only editing
+# keys can tell how many landed.
+BURST = "1234567890"
+
+
+class Run:
+    def __init__(self, desktop, window, checks):
+        self.desktop, self.window, self.checks = desktop, window, checks
+        self.env = desktop.env
+
+    def keys(self, *keys):
+        self.desktop.xdotool("key", "--delay", "20", *keys)
+
+    def type(self, text):
+        self.desktop.xdotool("type", "--delay", "20", text)
+
+    def state(self):
+        return self.desktop.xprop("-id", self.window, "WM_STATE", "_NET_WM_STATE", "_NET_WM_ALLOWED_ACTIONS")
+
+    def focused(self):
+        return self.desktop.run(["xdotool", "getwindowfocus"], check=False).stdout.strip() == self.window
+
+    def client_area(self):
+        info = self.desktop.run(["xwininfo", "-id", self.window]).stdout
+        return tuple(int(re.search(field + r":\s+(-?\d+)", info)[1])
+                     for field in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    def verdict(self, drill, colour):
+        self.desktop.wait_for("the verdict", lambda: drill.look().verdict_pixels(colour) > 20, timeout=10)
+
+
+def hide_and_bring_back(run, name, wayland):
+    """Hides the window as a stray click on a panel would (an outside minimize) and brings it back as
+    the child would: Alt+Tab where the window manager hears the X keyboard, the compositor's own
+    activation where it does not (XWayland's test keys reach X clients only)."""
+    desktop, checks = run.desktop, run.checks
+    desktop.xdotool("windowminimize", run.window)
+    time.sleep(1)
+    state = run.state()
+    if "window state: Iconic" not in state:
+        checks.check("a refused minimize leaves it shown", "window state: Normal" in state, state)
+        return
+    checks.check("hidden, it is on the task bar and in Alt+Tab", "SKIP_TASKBAR" not in state, state)
+    for attempt in range(3):  # a loaded window manager may miss the first try; the child tries again
+        if wayland:
+            desktop.xdotool("windowactivate", run.window)
+        else:
+            run.keys("alt+Tab")
+        try:
+            desktop.wait_for("the window back", lambda: "window state: Normal" in run.state() and run.focused(),
+                             timeout=4)
+            break
+        except Failure:
+            if attempt == 2:
+                checks.check("brought back with Alt+Tab", False, run.state())
+                # From the outside, so that the rest is still played.
+                desktop.xdotool("windowactivate", run.window)
+                desktop.wait_for("the window back", run.focused, timeout=10)
+                return
+    checks.check("brought back, it has the keyboard", True)
+
+
+def play(desktop, args, checks, shot):
+    wayland = args.name in COMPOSITORS
+    if not wayland:
+        desktop.start_desktop(args.name)
+    program = desktop.start("program", [args.program], vital=True)
+    window = desktop.window(TITLE, timeout=30)
+    run = Run(desktop, window, checks)
+    # The moment it shows: the child starts typing.
+    desktop.xdotool("type", "--delay", "12", BURST)
+
+    screen_size = (1280, 800)
+
+    def maximized():
+        state = run.state()
+        x, y, w, h = run.client_area()
+        return ("MAXIMIZED_VERT" in state and "MAXIMIZED_HORZ" in state and w >= 0.95 * screen_size[0]
+                and h >= 0.85 * screen_size[1])
+
+    try:
+        desktop.wait_for("the window maximized", maximized, timeout=10)
+        checks.check("maximized", True)
+    except Failure:
+        checks.check("maximized", False, f"{run.client_area()} {run.state()}")
+    print(f"     client area {run.client_area()}", flush=True)
+
+    # The root of an XWayland server shows nothing: the window itself is grabbed there.
+    screen = Screen(desktop.display, window if wayland else "root", desktop.env)
+    drill = locate_drill(screen, wait=desktop.wait_for)
+    drill.look(shot("burst"))
+    number = drill.number()
+
+    # Nine Deletes from the start leave the tenth digit only if all ten landed; the answer typed
+    # after it, and one Delete from the start again, leave the answer alone only then.
+    run.keys("Home", *["Delete"] * 9, "End")
+    run.type(str(number))
+    run.keys("Home", "Delete", "Return")
+    try:
+        run.verdict(drill, (255, 255, 0))
+        checks.check("ten digits typed at once from the start landed; the right answer is judged right", True)
+    except Failure:
+        drill.look(shot("burst-verdict"))
+        checks.check("ten digits typed at once from the start landed; the right answer is judged right",
+                     False, "no yellow verdict")
+
+    hide_and_bring_back(run, args.name, wayland)
+
+    # Back, the keys land again: Enter for the next exercise, its right answer.
+    run.keys("Return")
+    desktop.wait_for("the next exercise", lambda: is_gradient(drill.look().background()), timeout=10)
+    run.type(str(drill.number()))
+    run.keys("Return")
+    run.verdict(drill, (255, 255, 0))
+    checks.check("after coming back, the next answer is judged right", True)
+    drill.look(shot("back"))
+
+    run.keys("alt+x")
+    box = desktop.window("^Data ", timeout=10, visible=False)
+    desktop.find(program).vital = False  # from here on it is meant to end
+    desktop.wait_for("the goodbye box to have the keyboard",
+                     lambda: desktop.run(["xdotool", "getwindowfocus"], check=False).stdout.strip() == box,
+                     timeout=10)
+    run.keys("Return")
+    code = program.wait(timeout=10)
+    checks.check("Alt+X and Enter end the program with status 0", code == 0, f"exit code {code}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("name")
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+    shot = (lambda n: os.path.join(args.shots, f"{args.name}-{n}.png")) if args.shots else (lambda n: None)
+    checks = Checks()
+    try:
+        with Desktop(compositor=args.name) if args.name in COMPOSITORS else Desktop() as desktop:
+            try:
+                play(desktop, args, checks, shot)
+            except (AssertionError, subprocess.SubprocessError) as error:
+                checks.broke_off(error, desktop)
+    except Failure as error:  # the compositor did not start
+        checks.broke_off(error, None)
+    return checks.summary()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
