@@ -2,12 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "desktopwindow.h"
 
-#include "x11.h"
-
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+
+#include <utility>
 
 DesktopWindow::DesktopWindow(QWidget* window)
     : QObject(window)
@@ -21,8 +22,10 @@ DesktopWindow::~DesktopWindow() {
 }
 
 void DesktopWindow::showMaximized() {
+    x11::allowMaximize(window_->winId(), true); // the native window and its hints exist from here on
     window_->showMaximized();
     shown_ = true;
+    firstExpose_ = true;
     updateTaskbarEntry();
     window_->activateWindow(); // without a window manager nobody else gives the window the keyboard
     // Nor does anybody act on the maximize request, although the window says it is maximized.
@@ -42,10 +45,45 @@ void DesktopWindow::fillScreen() {
 // who minimizes the window must find it there.
 void DesktopWindow::updateTaskbarEntry() {
     if (!shown_) return;
-    const bool off = !window_->isMinimized() && !x11::mayBeMinimized(window_->winId());
+    const bool off = !hidden_ && !window_->isMinimized() && !x11::mayBeMinimized(window_->winId());
     if (off == offTaskbar_) return;
     offTaskbar_ = off;
     x11::setSkipTaskbar(window_->winId(), off);
+}
+
+// On screen at last: the window manager has maximized it, and the child may be typing already.
+void DesktopWindow::onExposed() {
+    if (firstExpose_) {
+        firstExpose_ = false;
+        x11::allowMaximize(window_->winId(), false);
+        x11::takeKeyboard(window_->winId());
+        // A window manager that floats the window instead (sway) says so, and leaves it at its normal size.
+        if (!x11::saysMaximized(window_->winId())) fillScreen();
+    }
+    if (!hidden_) return;
+    hidden_ = false;
+    updateTaskbarEntry();
+    x11::setWindowType(window_->winId(), type_);
+    x11::setTransientFor(window_->winId(), owner_);
+}
+
+// Out of sight by the window manager's doing: a normal window, on the task bar and in Alt+Tab,
+// until it is back.
+void DesktopWindow::onHidden() {
+    if (hidden_ || !shown_ || !window_->isVisible()) return;
+    hidden_ = true;
+    type_ = x11::windowType(window_->winId());
+    owner_ = x11::transientFor(window_->winId());
+    x11::setWindowType(window_->winId(), {});
+    x11::setTransientFor(window_->winId(), 0);
+    updateTaskbarEntry();
+}
+
+// A message box that the window manager shows without the keyboard (gnome-shell, for a box opened by
+// a key it did not see) would wait for a click: it gets the keyboard once it is on screen.
+void DesktopWindow::onBoxShown() {
+    const QWidget* box = QApplication::activeModalWidget();
+    box_ = box && box != window_ ? box->winId() : 0;
 }
 
 void DesktopWindow::activateIfShown() {
@@ -55,13 +93,18 @@ void DesktopWindow::activateIfShown() {
 bool DesktopWindow::eventFilter(QObject*, QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowStateChange:
+        if (window_->isMinimized()) onHidden();
         updateTaskbarEntry();
         break;
     case QEvent::WindowDeactivate:
         // Losing the keyboard to nobody (the window manager died) would leave the child's keys unheard.
         if (window_->isVisible()) x11::reclaimKeyboard(window_->internalWinId());
         break;
+    case QEvent::WindowBlocked:
+        onBoxShown();
+        break;
     case QEvent::WindowUnblocked:
+        box_ = 0;
         // A closed message box leaves its window inactive unless a window manager activates it;
         // a window that the box's answer closed stays closed.
         QMetaObject::invokeMethod(this, &DesktopWindow::activateIfShown, Qt::QueuedConnection);
@@ -73,12 +116,22 @@ bool DesktopWindow::eventFilter(QObject*, QEvent* event) {
 }
 
 bool DesktopWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (box_ && x11::newsOf(box_, eventType, message) == x11::News::Exposed) {
+        x11::takeKeyboard(std::exchange(box_, 0));
+        return false;
+    }
     switch (x11::newsOf(window_->internalWinId(), eventType, message)) {
     case x11::News::Destroyed:
         emit destroyedOutside();
         break;
     case x11::News::AllowedActionsChanged:
         updateTaskbarEntry();
+        break;
+    case x11::News::Exposed:
+        onExposed();
+        break;
+    case x11::News::Unmapped:
+        onHidden();
         break;
     case x11::News::Nothing:
         break;

@@ -220,11 +220,20 @@ class Desktop:
             channels = os.path.join(env["XDG_CONFIG_HOME"], "xfce4", "xfconf", "xfce-perchannel-xml")
             os.makedirs(channels, exist_ok=True)
             shutil.copy(XFCE_PANEL_DEFAULT, os.path.join(channels, "xfce4-panel.xml"))
+        if name == "kwin_x11":
+            # Alt+Tab switches without the switcher's picture, which comes with the whole desktop.
+            os.makedirs(env["XDG_CONFIG_HOME"], exist_ok=True)
+            with open(os.path.join(env["XDG_CONFIG_HOME"], "kwinrc"), "w") as f:
+                f.write("[TabBox]\nShowTabBox=false\n")
         self.wm = self.start(commands[0][0], commands[0], env=env, vital=True)
         self.wait_for(f"the window manager {commands[0][0]}",
                       lambda: f"{ready}(" in self.xprop("-root", ready), timeout=60)
         for command in commands[1:]:
+            full = self.xprop("-root", "_NET_WORKAREA")
             self.start(command[0], command, env=env, vital=True)
+            # A panel is up once the window manager keeps its room free.
+            self.wait_for(f"the room of {command[0]}", lambda: self.xprop("-root", "_NET_WORKAREA") != full,
+                          timeout=60)
         return self.wm
 
     # Wayland compositors: the X server is their XWayland.

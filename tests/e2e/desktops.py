@@ -25,6 +25,9 @@ TITLE = "^Contavel - "
 # Typed at once the moment the window shows: more than the answer box shows, so that only editing
 # keys can tell how many landed.
 BURST = "1234567890"
+# Where a desktop's panel shows the window's task button: xfce4-panel's default panel lists the tasks at
+# the top, after its applications menu.
+PANEL_TASK = {"xfwm4+xfce4-panel": (200, 13)}
 
 
 class Run:
@@ -55,7 +58,8 @@ class Run:
 
 def hide_and_bring_back(run, name, wayland):
     """Hides the window as a stray click on a panel would (an outside minimize) and brings it back as
-    the child would: Alt+Tab where the window manager hears the X keyboard, the compositor's own
+    the child would: from the panel's task button, Alt+Tab where the window manager hears the X
+    keyboard, the compositor's own
     activation where it does not (XWayland's test keys reach X clients only)."""
     desktop, checks = run.desktop, run.checks
     desktop.xdotool("windowminimize", run.window)
@@ -68,6 +72,8 @@ def hide_and_bring_back(run, name, wayland):
     for attempt in range(3):  # a loaded window manager may miss the first try; the child tries again
         if wayland:
             desktop.xdotool("windowactivate", run.window)
+        elif name in PANEL_TASK:
+            desktop.xdotool("mousemove", *map(str, PANEL_TASK[name]), "click", "1")
         else:
             run.keys("alt+Tab")
         try:
@@ -76,7 +82,7 @@ def hide_and_bring_back(run, name, wayland):
             break
         except Failure:
             if attempt == 2:
-                checks.check("brought back with Alt+Tab", False, run.state())
+                checks.check("brought back as a child would", False, run.state())
                 # From the outside, so that the rest is still played.
                 desktop.xdotool("windowactivate", run.window)
                 desktop.wait_for("the window back", run.focused, timeout=10)
