@@ -2,13 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "desktopwindow.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
-
-#include <utility>
 
 DesktopWindow::DesktopWindow(QWidget* window)
     : QObject(window)
@@ -79,13 +76,6 @@ void DesktopWindow::onHidden() {
     updateTaskbarEntry();
 }
 
-// A message box that the window manager shows without the keyboard (gnome-shell, for a box opened by
-// a key it did not see) would wait for a click: it gets the keyboard once it is on screen.
-void DesktopWindow::onBoxShown() {
-    const QWidget* box = QApplication::activeModalWidget();
-    box_ = box && box != window_ ? box->winId() : 0;
-}
-
 void DesktopWindow::activateIfShown() {
     if (window_->isVisible()) window_->activateWindow();
 }
@@ -100,11 +90,7 @@ bool DesktopWindow::eventFilter(QObject*, QEvent* event) {
         // Losing the keyboard to nobody (the window manager died) would leave the child's keys unheard.
         if (window_->isVisible()) x11::reclaimKeyboard(window_->internalWinId());
         break;
-    case QEvent::WindowBlocked:
-        onBoxShown();
-        break;
     case QEvent::WindowUnblocked:
-        box_ = 0;
         // A closed message box leaves its window inactive unless a window manager activates it;
         // a window that the box's answer closed stays closed.
         QMetaObject::invokeMethod(this, &DesktopWindow::activateIfShown, Qt::QueuedConnection);
@@ -116,10 +102,6 @@ bool DesktopWindow::eventFilter(QObject*, QEvent* event) {
 }
 
 bool DesktopWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (box_ && x11::newsOf(box_, eventType, message) == x11::News::Exposed) {
-        x11::takeKeyboard(std::exchange(box_, 0));
-        return false;
-    }
     switch (x11::newsOf(window_->internalWinId(), eventType, message)) {
     case x11::News::Destroyed:
         emit destroyedOutside();

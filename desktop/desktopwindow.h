@@ -37,7 +37,6 @@ private:
     void activateIfShown();
     void onExposed();
     void onHidden();
-    void onBoxShown();
 
     QWidget* window_;
     bool shown_ = false;
@@ -47,5 +46,4 @@ private:
     // As Qt set them, while the window passes for a normal one.
     x11::WindowType type_;
     WId owner_ = 0;
-    WId box_ = 0; // a message box shown over the window, until it is on screen
 };

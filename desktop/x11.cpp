@@ -40,6 +40,7 @@ enum Atom {
     ActionMinimize,
     State,
     StateSkipTaskbar,
+    SupportingWmCheck,
     StateMaximizedVert,
     StateMaximizedHorz,
     MotifHints,
@@ -52,16 +53,12 @@ enum Atom {
 // is read, so all of them cost one round trip.
 xcb_atom_t atom(xcb_connection_t* c, Atom which) {
     static const std::array<xcb_atom_t, atomCount> atoms = [c] {
-        constexpr std::array<const char*, atomCount> names{"WM_S0",
-                                                           "_NET_WM_ALLOWED_ACTIONS",
-                                                           "_NET_WM_ACTION_MINIMIZE",
-                                                           "_NET_WM_STATE",
-                                                           "_NET_WM_STATE_SKIP_TASKBAR",
-                                                           "_NET_WM_STATE_MAXIMIZED_VERT",
-                                                           "_NET_WM_STATE_MAXIMIZED_HORZ",
-                                                           "_MOTIF_WM_HINTS",
-                                                           "_NET_WM_WINDOW_TYPE",
-                                                           "_NET_WM_WINDOW_TYPE_NORMAL"};
+        constexpr auto names = std::to_array<const char*>(
+            {"WM_S0", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_STATE",
+             "_NET_WM_STATE_SKIP_TASKBAR", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE_MAXIMIZED_VERT",
+             "_NET_WM_STATE_MAXIMIZED_HORZ", "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE",
+             "_NET_WM_WINDOW_TYPE_NORMAL"});
+        static_assert(names.size() == atomCount, "one name for each atom");
         std::array<xcb_intern_atom_cookie_t, atomCount> cookies{};
         for (std::size_t i = 0; i < atomCount; ++i)
             cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
@@ -203,7 +200,15 @@ void takeKeyboard(WId window) {
     if (!c || !id || !viewable(c, id)) return;
     const Reply<xcb_get_input_focus_reply_t> focus(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    if (!focus || focus->focus == id) return;
+    if (!focus || focus->focus == id || focus->focus == XCB_NONE ||
+        focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return;
+    // Windows made by one client share the bits above the server's resource mask.
+    const std::uint32_t mask = xcb_get_setup(c)->resource_id_mask;
+    const auto clientOf = [mask](xcb_window_t w) { return w & ~mask; };
+    const auto check = property(c, rootOf(c), atom(c, SupportingWmCheck), XCB_ATOM_WINDOW);
+    const bool windowManagers = !check.empty() && clientOf(focus->focus) == clientOf(check.front());
+    if (!windowManagers && clientOf(focus->focus) != clientOf(id)) return;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
     xcb_flush(c);
 }

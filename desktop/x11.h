@@ -42,9 +42,11 @@ void setWindowType(WId window, const WindowType& type);
 WId transientFor(WId window);
 void setTransientFor(WId window, WId owner);
 
-// Gives the keyboard to the viewable window unless it has it. Some window managers (mutter, kwin,
-// muffin) hold the keyboard for a moment after they show a new window, and the first keys would be
-// lost to them.
+// Gives the keyboard to the viewable window while the window manager or another window of this
+// program holds it. Some window managers (mutter, kwin, muffin) hold it in a window of their own for a
+// moment after they show a new window, and the first keys would be lost there. Where nobody or another
+// program holds it, it is left alone: a window manager that owns the keyboard outright (weston) would
+// take it back.
 void takeKeyboard(WId window);
 
 // Where no window manager runs and no window has the keyboard (the window manager died, say),

@@ -81,8 +81,10 @@ def wait_for(what, probe, timeout=20.0, interval=0.1, alive=None):
 class Process:
     """One process started here, its log, and whether the desktop needs it to go on."""
 
-    def __init__(self, name, popen, log, vital):
+    def __init__(self, name, popen, log, vital, sweep=False):
         self.name, self.popen, self.log, self.vital = name, popen, log, vital
+        # Whether what it started is ended with it even when it outlives it (a compositor's forks).
+        self.sweep = sweep
 
     def text(self, limit=6000):
         if not self.log:
@@ -165,9 +167,9 @@ class Desktop:
 
     # Programs.
 
-    def start(self, name, argv, env=None, vital=False, log=True, **popen):
+    def start(self, name, argv, env=None, vital=False, log=True, sweep=False, **popen):
         """Starts argv on this desktop in a session of its own; its output goes to a log of its own
-        unless popen says otherwise."""
+        unless popen says otherwise. With sweep, whatever it started in its session ends with it."""
         path = os.path.join(self.work, f"{len(self.processes)}-{name.replace(' ', '-')}.log") if log else None
         out = open(path, "wb") if path else None
         popen.setdefault("stdin", subprocess.DEVNULL)
@@ -179,7 +181,7 @@ class Desktop:
         finally:
             if out:
                 out.close()
-        self.processes.append(Process(name, process, path, vital))
+        self.processes.append(Process(name, process, path, vital, sweep))
         return process
 
     def start_wm(self, name):
@@ -202,7 +204,8 @@ class Desktop:
             os.makedirs(home)
             bus = os.path.join(self.work, "session-bus")
             self.start("session bus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                       f"--address=unix:path={bus}"], env=dict(self.env, HOME=home), vital=True)
+                                       f"--address=unix:path={bus}"], env=dict(self.env, HOME=home), vital=True,
+                       sweep=True)
             self.wait_for("the session bus", lambda: os.path.exists(bus))
             self.bus = f"unix:path={bus}"
         return dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
@@ -225,12 +228,12 @@ class Desktop:
             os.makedirs(env["XDG_CONFIG_HOME"], exist_ok=True)
             with open(os.path.join(env["XDG_CONFIG_HOME"], "kwinrc"), "w") as f:
                 f.write("[TabBox]\nShowTabBox=false\n")
-        self.wm = self.start(commands[0][0], commands[0], env=env, vital=True)
+        self.wm = self.start(commands[0][0], commands[0], env=env, vital=True, sweep=True)
         self.wait_for(f"the window manager {commands[0][0]}",
                       lambda: f"{ready}(" in self.xprop("-root", ready), timeout=60)
         for command in commands[1:]:
             full = self.xprop("-root", "_NET_WORKAREA")
-            self.start(command[0], command, env=env, vital=True)
+            self.start(command[0], command, env=env, vital=True, sweep=True)
             # A panel is up once the window manager keeps its room free.
             self.wait_for(f"the room of {command[0]}", lambda: self.xprop("-root", "_NET_WORKAREA") != full,
                           timeout=60)
@@ -254,12 +257,12 @@ class Desktop:
             with open(config, "w") as f:
                 f.write(SYSTEM_BUS_CONFIG.format(path=system_bus))
             self.start("system bus", ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile"],
-                       vital=True)
+                       vital=True, sweep=True)
             self.wait_for("the system bus", lambda: os.path.exists(system_bus))
             env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={system_bus}"
             env["XDG_SESSION_TYPE"] = "wayland"
             process = self.start(name, ["gnome-shell", "--headless", "--wayland", "--wayland-display",
-                                        "contavel-wayland", "--virtual-monitor", screen], env=env, vital=True)
+                                        "contavel-wayland", "--virtual-monitor", screen], env=env, vital=True, sweep=True)
             self.server = self.find(process)
             display = self.wait_for("the compositor's X server", lambda: self.xwayland_of(process), timeout=60)
             # Its X server takes clients only with the key it writes next to its socket.
@@ -299,7 +302,7 @@ class Desktop:
             argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sway", "-c", config]
         else:
             raise Failure(f"no compositor {name} here; these run: {', '.join(COMPOSITORS)}")
-        self.server = self.find(self.start(name, argv, env=env, vital=True))
+        self.server = self.find(self.start(name, argv, env=env, vital=True, sweep=True))
         display, _, auth = self.wait_for("the compositor's X server",
                                          lambda: os.path.exists(report) and open(report).read().split(),
                                          timeout=60) + ["", ""]
@@ -384,6 +387,11 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 os.killpg(popen.pid, signal.SIGKILL)
                 popen.wait()
+        if process.sweep:
+            try:
+                os.killpg(popen.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
 
     def close(self):
         for p in reversed(self.processes):

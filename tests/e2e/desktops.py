@@ -148,10 +148,19 @@ def play(desktop, args, checks, shot):
     run.keys("alt+x")
     box = desktop.window("^Data ", timeout=10, visible=False)
     desktop.find(program).vital = False  # from here on it is meant to end
-    desktop.wait_for("the goodbye box to have the keyboard",
-                     lambda: desktop.run(["xdotool", "getwindowfocus"], check=False).stdout.strip() == box,
-                     timeout=10)
-    run.keys("Return")
+    if wayland:
+        # A compositor that heard no key (the test's keys reach X clients only) may leave the box it
+        # did not see coming without the keyboard (gnome-shell): the child clicks its OK, at its
+        # bottom right.
+        desktop.wait_for("the goodbye box on screen", lambda: "IsViewable" in desktop.run(
+            ["xwininfo", "-id", box]).stdout, timeout=10)
+        x, y, w, h = Run(desktop, box, checks).client_area()
+        desktop.xdotool("mousemove", str(x + w - 45), str(y + h - 25), "click", "1")
+    else:
+        desktop.wait_for("the goodbye box to have the keyboard",
+                         lambda: desktop.run(["xdotool", "getwindowfocus"], check=False).stdout.strip() == box,
+                         timeout=10)
+        run.keys("Return")
     code = program.wait(timeout=10)
     checks.check("Alt+X and Enter end the program with status 0", code == 0, f"exit code {code}")
 
