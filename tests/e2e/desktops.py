@@ -28,6 +28,10 @@ BURST = "1234567890"
 # Where a desktop's panel shows the window's task button: xfce4-panel's default panel lists the tasks at
 # the top, after its applications menu.
 PANEL_TASK = {"xfwm4+xfce4-panel": (200, 13)}
+# Desktops whose task bar the test has not: the window comes back as their task bar asks for it.
+TASK_BAR_ONLY = {"kwin_x11"}
+# The desktops' own show-desktop keys, as they come.
+SHOW_DESKTOP = {"marco": "ctrl+alt+d"}
 
 
 class Run:
@@ -56,38 +60,48 @@ class Run:
         self.desktop.wait_for("the verdict", lambda: drill.look().verdict_pixels(colour) > 20, timeout=10)
 
 
-def hide_and_bring_back(run, name, wayland):
-    """Hides the window as a stray click on a panel would (an outside minimize) and brings it back as
-    the child would: from the panel's task button, Alt+Tab where the window manager hears the X
-    keyboard, the compositor's own
-    activation where it does not (XWayland's test keys reach X clients only)."""
+def hide_and_bring_back(run, name, wayland, how):
+    """Hides the window (how: an outside minimize, as a stray click on a panel would, or the desktop's
+    show-desktop key) and brings it back as the child would: from the panel's task button, Alt+Tab
+    where the window manager hears the X keyboard, and with the activation request a task bar sends
+    where the test has no task bar to click: under a compositor (XWayland's test keys reach X clients
+    only), and under kwin_x11, whose Alt+Tab restores nothing without the rest of its desktop."""
     desktop, checks = run.desktop, run.checks
-    desktop.xdotool("windowminimize", run.window)
-    time.sleep(1)
-    state = run.state()
-    if "window state: Iconic" not in state:
-        checks.check("a refused minimize leaves it shown", "window state: Normal" in state, state)
+    if how == "minimize":
+        desktop.xdotool("windowminimize", run.window)
+    else:
+        run.keys(SHOW_DESKTOP[name])
+    # Minimized (a compositing window manager keeps it mapped: muffin), or unmapped.
+    hidden = lambda: ("window state: Iconic" in run.state()
+                      or "IsViewable" not in desktop.run(["xwininfo", "-id", run.window]).stdout)
+    try:
+        desktop.wait_for("the window hidden", hidden, timeout=3)
+    except Failure:  # only a wait can show a refusal
+        checks.check(f"{how}: refused, it stays shown", "window state: Normal" in run.state(), run.state())
         return
-    checks.check("hidden, it is on the task bar and in Alt+Tab", "SKIP_TASKBAR" not in state, state)
+    try:  # the program hears of it after the task bar does
+        desktop.wait_for("the task bar entry", lambda: "SKIP_TASKBAR" not in run.state(), timeout=5)
+        checks.check(f"{how}: hidden, it is on the task bar", True)
+    except Failure:
+        checks.check(f"{how}: hidden, it is on the task bar", False, run.state())
     for attempt in range(3):  # a loaded window manager may miss the first try; the child tries again
-        if wayland:
-            desktop.xdotool("windowactivate", run.window)
+        if wayland or name in TASK_BAR_ONLY:
+            desktop.xdotool("windowactivate", run.window)  # as a task bar asks, from a pager
         elif name in PANEL_TASK:
             desktop.xdotool("mousemove", *map(str, PANEL_TASK[name]), "click", "1")
         else:
             run.keys("alt+Tab")
         try:
-            desktop.wait_for("the window back", lambda: "window state: Normal" in run.state() and run.focused(),
-                             timeout=4)
+            desktop.wait_for("the window back", lambda: not hidden() and run.focused(), timeout=4)
             break
         except Failure:
             if attempt == 2:
-                checks.check("brought back as a child would", False, run.state())
+                checks.check(f"{how}: brought back as a child would", False, run.state())
                 # From the outside, so that the rest is still played.
                 desktop.xdotool("windowactivate", run.window)
                 desktop.wait_for("the window back", run.focused, timeout=10)
                 return
-    checks.check("brought back, it has the keyboard", True)
+    checks.check(f"{how}: brought back, it has the keyboard", True)
 
 
 def play(desktop, args, checks, shot):
@@ -134,7 +148,8 @@ def play(desktop, args, checks, shot):
         checks.check("ten digits typed at once from the start landed; the right answer is judged right",
                      False, "no yellow verdict")
 
-    hide_and_bring_back(run, args.name, wayland)
+    for how in ["minimize", *(["show desktop"] if args.name in SHOW_DESKTOP else [])]:
+        hide_and_bring_back(run, args.name, wayland, how)
 
     # Back, the keys land again: Enter for the next exercise, its right answer.
     run.keys("Return")
