@@ -249,8 +249,7 @@ class Desktop:
         env.pop("DISPLAY", None)
         report = os.path.join(self.work, "xwayland-display")
         # A program the compositor starts once its X server is up tells which one it is.
-        reporter = ["sh", "-c", f'echo "$DISPLAY $XAUTHORITY" > {report}.new && mv {report}.new {report}'
-                    " && exec sleep 100000"]
+        reporter = ["sh", "-c", f'echo "$DISPLAY $XAUTHORITY" > {report}.new && mv {report}.new {report}']
         if name == "gnome-shell":
             system_bus = os.path.join(self.work, "system-bus")
             config = os.path.join(self.work, "system-bus.conf")
@@ -281,6 +280,8 @@ class Desktop:
             # The installed binary carries a file capability that this container does not allow.
             binary = os.path.join(self.work, "kwin_wayland")
             shutil.copy("/usr/bin/kwin_wayland", binary)
+            # It ends with its session: the reporter stays, in its process group, until the end.
+            reporter[2] += " && exec sleep 100000"
             argv = [binary, "--virtual", "--xwayland", "--width", width, "--height", height, "--socket",
                     "contavel-wayland", "--exit-with-session", " ".join(map(shlex.quote, reporter))]
             env["KWIN_COMPOSE"] = "Q"
