@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "desktopwindow.h"
 
-#include "x11.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScreen>
@@ -21,8 +19,10 @@ DesktopWindow::~DesktopWindow() {
 }
 
 void DesktopWindow::showMaximized() {
+    x11::allowMaximize(window_->winId(), true); // the native window and its hints exist from here on
     window_->showMaximized();
     shown_ = true;
+    firstExpose_ = true;
     updateTaskbarEntry();
     window_->activateWindow(); // without a window manager nobody else gives the window the keyboard
     // Nor does anybody act on the maximize request, although the window says it is maximized.
@@ -42,10 +42,38 @@ void DesktopWindow::fillScreen() {
 // who minimizes the window must find it there.
 void DesktopWindow::updateTaskbarEntry() {
     if (!shown_) return;
-    const bool off = !window_->isMinimized() && !x11::mayBeMinimized(window_->winId());
+    const bool off = !hidden_ && !window_->isMinimized() && !x11::mayBeMinimized(window_->winId());
     if (off == offTaskbar_) return;
     offTaskbar_ = off;
     x11::setSkipTaskbar(window_->winId(), off);
+}
+
+// On screen at last: the window manager has maximized it, and the child may be typing already.
+void DesktopWindow::onExposed() {
+    if (firstExpose_) {
+        firstExpose_ = false;
+        x11::allowMaximize(window_->winId(), false);
+        x11::takeKeyboard(window_->winId());
+        // A window manager that floats the window instead (sway) says so, and leaves it at its normal size.
+        if (!x11::saysMaximized(window_->winId())) fillScreen();
+    }
+    if (!hidden_) return;
+    hidden_ = false;
+    updateTaskbarEntry();
+    x11::setWindowType(window_->winId(), type_);
+    x11::setTransientFor(window_->winId(), owner_);
+}
+
+// Out of sight by the window manager's doing: a normal window, on the task bar and in Alt+Tab,
+// until it is back.
+void DesktopWindow::onHidden() {
+    if (hidden_ || !shown_ || !window_->isVisible()) return;
+    hidden_ = true;
+    type_ = x11::windowType(window_->winId());
+    owner_ = x11::transientFor(window_->winId());
+    x11::setWindowType(window_->winId(), {});
+    x11::setTransientFor(window_->winId(), 0);
+    updateTaskbarEntry();
 }
 
 void DesktopWindow::activateIfShown() {
@@ -55,6 +83,7 @@ void DesktopWindow::activateIfShown() {
 bool DesktopWindow::eventFilter(QObject*, QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowStateChange:
+        if (window_->isMinimized()) onHidden();
         updateTaskbarEntry();
         break;
     case QEvent::WindowDeactivate:
@@ -79,6 +108,12 @@ bool DesktopWindow::nativeEventFilter(const QByteArray& eventType, void* message
         break;
     case x11::News::AllowedActionsChanged:
         updateTaskbarEntry();
+        break;
+    case x11::News::Exposed:
+        onExposed();
+        break;
+    case x11::News::Unmapped:
+        onHidden();
         break;
     case x11::News::Nothing:
         break;

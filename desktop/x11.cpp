@@ -34,15 +34,31 @@ xcb_window_t rootOf(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-enum Atom { WmS0, AllowedActions, ActionMinimize, State, StateSkipTaskbar, atomCount };
+enum Atom {
+    WmS0,
+    AllowedActions,
+    ActionMinimize,
+    State,
+    StateSkipTaskbar,
+    SupportingWmCheck,
+    StateMaximizedVert,
+    StateMaximizedHorz,
+    MotifHints,
+    WindowTypeAtom,
+    WindowTypeNormal,
+    atomCount
+};
 
 // Interned once for the process's one connection: every request goes out before the first reply
 // is read, so all of them cost one round trip.
 xcb_atom_t atom(xcb_connection_t* c, Atom which) {
     static const std::array<xcb_atom_t, atomCount> atoms = [c] {
-        constexpr std::array<const char*, atomCount> names{"WM_S0", "_NET_WM_ALLOWED_ACTIONS",
-                                                           "_NET_WM_ACTION_MINIMIZE", "_NET_WM_STATE",
-                                                           "_NET_WM_STATE_SKIP_TASKBAR"};
+        constexpr auto names = std::to_array<const char*>(
+            {"WM_S0", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_STATE",
+             "_NET_WM_STATE_SKIP_TASKBAR", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE_MAXIMIZED_VERT",
+             "_NET_WM_STATE_MAXIMIZED_HORZ", "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE",
+             "_NET_WM_WINDOW_TYPE_NORMAL"});
+        static_assert(names.size() == atomCount, "one name for each atom");
         std::array<xcb_intern_atom_cookie_t, atomCount> cookies{};
         for (std::size_t i = 0; i < atomCount; ++i)
             cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
@@ -54,6 +70,30 @@ xcb_atom_t atom(xcb_connection_t* c, Atom which) {
         return interned;
     }();
     return atoms[which];
+}
+
+// A 32-bit property's values, empty when it is missing or of another type.
+std::vector<std::uint32_t> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name,
+                                    xcb_atom_t type) {
+    const auto cookie = xcb_get_property(c, 0, window, name, type, 0, 256);
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+    if (!reply || reply->format != 32 || reply->type != type) return {};
+    const std::span values(static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get())),
+                           static_cast<std::size_t>(xcb_get_property_value_length(reply.get()) / 4));
+    return {values.begin(), values.end()};
+}
+
+void setProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
+                 const std::vector<std::uint32_t>& values) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, name, type, 32,
+                        static_cast<std::uint32_t>(values.size()), values.data());
+    xcb_flush(c);
+}
+
+bool viewable(xcb_connection_t* c, xcb_window_t window) {
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 bool windowManagerRuns(xcb_connection_t* c) {
@@ -99,6 +139,80 @@ void setSkipTaskbar(WId window, bool skip) {
     xcb_flush(c);
 }
 
+void allowMaximize(WId window, bool allow) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return;
+    const auto id = static_cast<xcb_window_t>(window);
+    // Flags, functions, decorations, input mode, status; the decorations keep their buttons as they are.
+    std::vector<std::uint32_t> hints = property(c, id, atom(c, MotifHints), atom(c, MotifHints));
+    constexpr std::uint32_t functionsGiven = 1, allFunctions = 1, maximizeFunction = 0x10;
+    if (hints.size() < 3 || !(hints[0] & functionsGiven) || (hints[1] & allFunctions)) return;
+    const std::uint32_t functions = allow ? hints[1] | maximizeFunction : hints[1] & ~maximizeFunction;
+    if (functions == hints[1]) return;
+    hints[1] = functions;
+    setProperty(c, id, atom(c, MotifHints), atom(c, MotifHints), hints);
+}
+
+bool saysMaximized(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return true;
+    const auto state = property(c, static_cast<xcb_window_t>(window), atom(c, State), XCB_ATOM_ATOM);
+    const auto has = [&state](xcb_atom_t a) { return std::ranges::find(state, a) != state.end(); };
+    return has(atom(c, StateMaximizedVert)) && has(atom(c, StateMaximizedHorz));
+}
+
+WindowType windowType(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return {};
+    return property(c, static_cast<xcb_window_t>(window), atom(c, WindowTypeAtom), XCB_ATOM_ATOM);
+}
+
+void setWindowType(WId window, const WindowType& type) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return;
+    setProperty(c, static_cast<xcb_window_t>(window), atom(c, WindowTypeAtom), XCB_ATOM_ATOM,
+                type.empty() ? WindowType{atom(c, WindowTypeNormal)} : type);
+}
+
+WId transientFor(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return 0;
+    const auto owner =
+        property(c, static_cast<xcb_window_t>(window), XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW);
+    return owner.empty() ? 0 : owner.front();
+}
+
+void setTransientFor(WId window, WId owner) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return;
+    const auto id = static_cast<xcb_window_t>(window);
+    if (owner) {
+        setProperty(c, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, {static_cast<std::uint32_t>(owner)});
+        return;
+    }
+    xcb_delete_property(c, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    xcb_flush(c);
+}
+
+void takeKeyboard(WId window) {
+    xcb_connection_t* c = connection();
+    const auto id = static_cast<xcb_window_t>(window);
+    if (!c || !id || !viewable(c, id)) return;
+    const Reply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!focus || focus->focus == id || focus->focus == XCB_NONE ||
+        focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return;
+    // Windows made by one client share the bits above the server's resource mask.
+    const std::uint32_t mask = xcb_get_setup(c)->resource_id_mask;
+    const auto clientOf = [mask](xcb_window_t w) { return w & ~mask; };
+    const auto check = property(c, rootOf(c), atom(c, SupportingWmCheck), XCB_ATOM_WINDOW);
+    const bool windowManagers = !check.empty() && clientOf(focus->focus) == clientOf(check.front());
+    if (!windowManagers && clientOf(focus->focus) != clientOf(id)) return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
 void reclaimKeyboard(WId window) {
     xcb_connection_t* c = connection();
     const auto id = static_cast<xcb_window_t>(window);
@@ -109,9 +223,7 @@ void reclaimKeyboard(WId window) {
     const xcb_window_t owner = focus->focus;
     if (owner != XCB_NONE && owner != XCB_INPUT_FOCUS_POINTER_ROOT && owner != rootOf(c)) return;
     if (windowManagerRuns(c)) return; // where the keyboard goes is then its business
-    const Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
-    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return;
+    if (!viewable(c, id)) return;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
     xcb_flush(c);
 }
@@ -123,6 +235,14 @@ News newsOf(WId window, const QByteArray& eventType, const void* message) {
     case XCB_DESTROY_NOTIFY: {
         const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
         return destroyed->window == window ? News::Destroyed : News::Nothing;
+    }
+    case XCB_EXPOSE: {
+        const auto* exposed = static_cast<const xcb_expose_event_t*>(message);
+        return exposed->window == window && exposed->count == 0 ? News::Exposed : News::Nothing;
+    }
+    case XCB_UNMAP_NOTIFY: {
+        const auto* unmapped = static_cast<const xcb_unmap_notify_event_t*>(message);
+        return unmapped->window == window ? News::Unmapped : News::Nothing;
     }
     case XCB_PROPERTY_NOTIFY: {
         const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
@@ -148,6 +268,19 @@ bool mayBeMinimized(WId) {
     return true;
 }
 void setSkipTaskbar(WId, bool) {}
+void allowMaximize(WId, bool) {}
+bool saysMaximized(WId) {
+    return true;
+}
+WindowType windowType(WId) {
+    return {};
+}
+void setWindowType(WId, const WindowType&) {}
+WId transientFor(WId) {
+    return 0;
+}
+void setTransientFor(WId, WId) {}
+void takeKeyboard(WId) {}
 void reclaimKeyboard(WId) {}
 News newsOf(WId, const QByteArray&, const void*) {
     return News::Nothing;

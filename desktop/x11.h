@@ -4,6 +4,9 @@
 
 #include <QtGui/qwindowdefs.h>
 
+#include <cstdint>
+#include <vector>
+
 class QByteArray;
 
 // What the program asks of the X server beyond Qt, on Qt's own connection. Without an X server
@@ -20,12 +23,38 @@ bool mayBeMinimized(WId window);
 // Asks the window manager to leave the window off the task bar, or to put it back.
 void setSkipTaskbar(WId window, bool skip);
 
+// Some window managers (xfwm4) refuse even the program's own maximize request while the frame hints
+// leave maximize out: the hints allow it until the window manager has maximized the window.
+void allowMaximize(WId window, bool allow);
+
+// Whether the window's state, as the window manager keeps it, says maximized both ways.
+bool saysMaximized(WId window);
+
+// The window's type as the window manager reads it. Some (metacity, marco, mutter) keep a utility
+// window off the task bar and out of Alt+Tab whatever it asks, even while it is minimized.
+using WindowType = std::vector<std::uint32_t>;
+WindowType windowType(WId window);
+// Sets it; an empty type makes it a normal window.
+void setWindowType(WId window, const WindowType& type);
+
+// The window the window is transient for: Qt makes a tool window transient for the program's
+// group leader, and some window managers (kwin, xfwm4) then leave it out of Alt+Tab. Zero: none.
+WId transientFor(WId window);
+void setTransientFor(WId window, WId owner);
+
+// Gives the keyboard to the viewable window while the window manager or another window of this
+// program holds it. Some window managers (mutter, kwin, muffin) hold it in a window of their own for a
+// moment after they show a new window, and the first keys would be lost there. Where nobody or another
+// program holds it, it is left alone: a window manager that owns the keyboard outright (weston) would
+// take it back.
+void takeKeyboard(WId window);
+
 // Where no window manager runs and no window has the keyboard (the window manager died, say),
 // gives it to this mapped window, as a window manager would.
 void reclaimKeyboard(WId window);
 
 // What the X server said of a window in a native event that Qt passes over.
-enum class News { Nothing, Destroyed, AllowedActionsChanged };
+enum class News { Nothing, Destroyed, AllowedActionsChanged, Exposed, Unmapped };
 News newsOf(WId window, const QByteArray& eventType, const void* message);
 
 } // namespace x11

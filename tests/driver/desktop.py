@@ -8,12 +8,19 @@ the window manager and the programs.
 
 As a command, runs one command on such a desktop and exits with its status:
 
-usage: desktop.py [--screen WxH] [--wm NAME] -- COMMAND [ARG...]
+A desktop is a window manager on Xvfb (start_wm, start_desktop) or a Wayland compositor whose XWayland
+server the programs use instead (Desktop(compositor=NAME)); DESKTOPS and COMPOSITORS name those that
+run here.
+
+usage: desktop.py [--screen WxH] [--wm NAME | --desktop NAME] -- COMMAND [ARG...]
 """
 
 import argparse
 import os
+import pwd
+import re
 import select
+import shlex
 import shutil
 import signal
 import subprocess
@@ -24,6 +31,31 @@ import time
 # What a program started here must not inherit from the desktop the tests run on.
 FOREIGN = ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
            "QT_AUTO_SCREEN_SCALE_FACTOR", "XAUTHORITY", "SESSION_MANAGER")
+
+
+# How each desktop's window manager starts on Xvfb beyond its bare name: its command lines (the window
+# manager first, a panel after it) and the root window property that shows once it manages windows.
+# Each gets a session bus of its own, and settings in memory only.
+DESKTOPS = {
+    "xfwm4": ([["xfwm4", "--compositor=off"]], "_NET_ACTIVE_WINDOW"),
+    "xfwm4+xfce4-panel": ([["xfwm4", "--compositor=off"], ["xfce4-panel"]], "_NET_ACTIVE_WINDOW"),
+    "metacity": ([["metacity"]], "_NET_CLIENT_LIST"),
+    "marco": ([["marco"]], "_NET_CLIENT_LIST"),
+    "muffin": ([["muffin"]], "_NET_CLIENT_LIST"),
+    "kwin_x11": ([["kwin_x11"]], "_NET_CLIENT_LIST"),
+    "mutter": ([["mutter", "--x11"]], "_NET_CLIENT_LIST"),
+}
+# Wayland compositors with their XWayland server, headless.
+COMPOSITORS = ("gnome-shell", "kwin_wayland", "sway")
+# xfce4-panel asks which panel to start with unless it finds a configuration: the default one.
+XFCE_PANEL_DEFAULT = "/etc/xdg/xfce4/panel/default.xml"
+# A system bus of the test's own, for the compositor that wants one: anything goes on it.
+SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>system</type><listen>unix:path={path}</listen><auth>EXTERNAL</auth>
+<policy context="default"><allow user="*"/><allow own="*"/><allow send_destination="*" eavesdrop="true"/>
+<allow eavesdrop="true"/></policy></busconfig>
+"""
 
 
 class Failure(AssertionError):
@@ -49,8 +81,10 @@ def wait_for(what, probe, timeout=20.0, interval=0.1, alive=None):
 class Process:
     """One process started here, its log, and whether the desktop needs it to go on."""
 
-    def __init__(self, name, popen, log, vital):
+    def __init__(self, name, popen, log, vital, sweep=False):
         self.name, self.popen, self.log, self.vital = name, popen, log, vital
+        # Whether what it started is ended with it even when it outlives it (a compositor's forks).
+        self.sweep = sweep
 
     def text(self, limit=6000):
         if not self.log:
@@ -67,17 +101,23 @@ class Desktop:
     """Xvfb with -noreset (a server that resets when its last client leaves drops a client that
     connects meanwhile), optionally a window manager, and programs on it."""
 
-    def __init__(self, screen="1280x800", wm=None, env=None):
+    def __init__(self, screen="1280x800", wm=None, env=None, compositor=None):
         self.work = tempfile.mkdtemp(prefix="contavel-desktop-")
+        os.chmod(self.work, 0o755)  # a compositor that refuses root runs as another user in here
         self.processes = []
         self.wm = None
+        self.compositor = compositor
         try:
-            self.display = self.start_server(screen)
             runtime = os.path.join(self.work, "runtime")
             os.mkdir(runtime, 0o700)  # a login session's own runtime directory
-            self.env = dict(os.environ if env is None else env, DISPLAY=self.display, XDG_RUNTIME_DIR=runtime)
+            self.env = dict(os.environ if env is None else env, XDG_RUNTIME_DIR=runtime)
             for name in FOREIGN:
                 self.env.pop(name, None)
+            if compositor:
+                self.display = self.start_compositor(compositor, screen)
+            else:
+                self.display = self.start_server(screen)
+            self.env["DISPLAY"] = self.display
             self.wait_for("the X server to answer", lambda: self.answers())
             if wm:
                 self.start_wm(wm)
@@ -127,9 +167,9 @@ class Desktop:
 
     # Programs.
 
-    def start(self, name, argv, env=None, vital=False, log=True, **popen):
+    def start(self, name, argv, env=None, vital=False, log=True, sweep=False, **popen):
         """Starts argv on this desktop in a session of its own; its output goes to a log of its own
-        unless popen says otherwise."""
+        unless popen says otherwise. With sweep, whatever it started in its session ends with it."""
         path = os.path.join(self.work, f"{len(self.processes)}-{name.replace(' ', '-')}.log") if log else None
         out = open(path, "wb") if path else None
         popen.setdefault("stdin", subprocess.DEVNULL)
@@ -141,7 +181,7 @@ class Desktop:
         finally:
             if out:
                 out.close()
-        self.processes.append(Process(name, process, path, vital))
+        self.processes.append(Process(name, process, path, vital, sweep))
         return process
 
     def start_wm(self, name):
@@ -155,6 +195,126 @@ class Desktop:
         self.wait_for(f"the window manager {name}",
                       lambda: "_NET_CLIENT_LIST(WINDOW)" in self.xprop("-root", "_NET_CLIENT_LIST"), timeout=60)
         return self.wm
+
+    def desktop_env(self):
+        """The environment of a desktop's own programs: a home and a session bus of their own, and
+        settings kept in memory."""
+        home = os.path.join(self.work, "desktop-home")
+        if not os.path.isdir(home):
+            os.makedirs(home)
+            bus = os.path.join(self.work, "session-bus")
+            self.start("session bus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                       f"--address=unix:path={bus}"], env=dict(self.env, HOME=home), vital=True,
+                       sweep=True)
+            self.wait_for("the session bus", lambda: os.path.exists(bus))
+            self.bus = f"unix:path={bus}"
+        return dict(self.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                    XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local"),
+                    GSETTINGS_BACKEND="memory", DBUS_SESSION_BUS_ADDRESS=self.bus, NO_AT_BRIDGE="1")
+
+    def start_desktop(self, name):
+        """Starts a desktop of DESKTOPS (or any other window manager by its bare name) on the X server
+        and waits until it manages windows; returns the window manager."""
+        if name not in DESKTOPS:
+            return self.start_wm(name)
+        commands, ready = DESKTOPS[name]
+        env = self.desktop_env()
+        if "xfce4-panel" in name:
+            channels = os.path.join(env["XDG_CONFIG_HOME"], "xfce4", "xfconf", "xfce-perchannel-xml")
+            os.makedirs(channels, exist_ok=True)
+            shutil.copy(XFCE_PANEL_DEFAULT, os.path.join(channels, "xfce4-panel.xml"))
+        if name == "kwin_x11":
+            # Alt+Tab switches without the switcher's picture, which comes with the whole desktop.
+            os.makedirs(env["XDG_CONFIG_HOME"], exist_ok=True)
+            with open(os.path.join(env["XDG_CONFIG_HOME"], "kwinrc"), "w") as f:
+                f.write("[TabBox]\nShowTabBox=false\n")
+        self.wm = self.start(commands[0][0], commands[0], env=env, vital=True, sweep=True)
+        self.wait_for(f"the window manager {commands[0][0]}",
+                      lambda: f"{ready}(" in self.xprop("-root", ready), timeout=60)
+        for command in commands[1:]:
+            full = self.xprop("-root", "_NET_WORKAREA")
+            self.start(command[0], command, env=env, vital=True, sweep=True)
+            # A panel is up once the window manager keeps its room free.
+            self.wait_for(f"the room of {command[0]}", lambda: self.xprop("-root", "_NET_WORKAREA") != full,
+                          timeout=60)
+        return self.wm
+
+    # Wayland compositors: the X server is their XWayland.
+
+    def start_compositor(self, name, screen):
+        """Starts a headless Wayland compositor with its XWayland server; returns that server's
+        display once it is up, and sets XAUTHORITY where it wants one."""
+        width, height = screen.split("x")
+        env = self.desktop_env()
+        env.pop("DISPLAY", None)
+        report = os.path.join(self.work, "xwayland-display")
+        # A program the compositor starts once its X server is up tells which one it is.
+        reporter = ["sh", "-c", f'echo "$DISPLAY $XAUTHORITY" > {report}.new && mv {report}.new {report}']
+        if name == "gnome-shell":
+            system_bus = os.path.join(self.work, "system-bus")
+            config = os.path.join(self.work, "system-bus.conf")
+            with open(config, "w") as f:
+                f.write(SYSTEM_BUS_CONFIG.format(path=system_bus))
+            self.start("system bus", ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile"],
+                       vital=True, sweep=True)
+            self.wait_for("the system bus", lambda: os.path.exists(system_bus))
+            env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={system_bus}"
+            env["XDG_SESSION_TYPE"] = "wayland"
+            process = self.start(name, ["gnome-shell", "--headless", "--wayland", "--wayland-display",
+                                        "contavel-wayland", "--virtual-monitor", screen], env=env, vital=True, sweep=True)
+            self.server = self.find(process)
+            display = self.wait_for("the compositor's X server", lambda: self.xwayland_of(process), timeout=60)
+            # Its X server takes clients only with the key it writes next to its socket.
+            runtime = env["XDG_RUNTIME_DIR"]
+            auth = self.wait_for("the X server's key", lambda: [
+                os.path.join(runtime, f) for f in os.listdir(runtime) if f.startswith(".mutter-Xwaylandauth.")])
+            self.env["XAUTHORITY"] = auth[0]
+            # It opens its overview at start, as after a log-in; a desktop with a window on it has it closed.
+            self.wait_for("the overview closed", lambda: self.run(
+                ["gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path", "/org/gnome/Shell",
+                 "--method", "org.freedesktop.DBus.Properties.Set", "org.gnome.Shell", "OverviewActive", "<false>"],
+                env=env, check=False).returncode == 0, timeout=60)
+            self.compositor_env = env
+            return display
+        if name == "kwin_wayland":
+            # The installed binary carries a file capability that this container does not allow.
+            binary = os.path.join(self.work, "kwin_wayland")
+            shutil.copy("/usr/bin/kwin_wayland", binary)
+            # It ends with its session: the reporter stays, in its process group, until the end.
+            reporter[2] += " && exec sleep 100000"
+            argv = [binary, "--virtual", "--xwayland", "--width", width, "--height", height, "--socket",
+                    "contavel-wayland", "--exit-with-session", " ".join(map(shlex.quote, reporter))]
+            env["KWIN_COMPOSE"] = "Q"
+        elif name == "sway":
+            # Its X server takes only its own user's clients: the tests' user too, from its own session.
+            reporter[2] = f"xhost +si:localuser:{pwd.getpwuid(os.getuid()).pw_name} >/dev/null && " + reporter[2]
+            config = os.path.join(self.work, "sway.conf")
+            with open(config, "w") as f:
+                f.write(f"xwayland force\noutput * resolution {screen}\n"
+                        f"exec {' '.join(map(shlex.quote, reporter))}\n")
+            # sway refuses to run as root: it runs as nobody, in a runtime directory of its own.
+            runtime = os.path.join(self.work, "sway-runtime")
+            os.mkdir(runtime, 0o700)
+            os.chown(runtime, 65534, 65534)
+            os.chmod(self.work, 0o777)
+            env.update(XDG_RUNTIME_DIR=runtime, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+                       WLR_RENDERER="pixman", HOME=runtime)
+            env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+            argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sway", "-c", config]
+        else:
+            raise Failure(f"no compositor {name} here; these run: {', '.join(COMPOSITORS)}")
+        self.server = self.find(self.start(name, argv, env=env, vital=True, sweep=True))
+        display, _, auth = self.wait_for("the compositor's X server",
+                                         lambda: os.path.exists(report) and open(report).read().split(),
+                                         timeout=60) + ["", ""]
+        if auth:
+            self.env["XAUTHORITY"] = auth
+        self.compositor_env = env
+        return display
+
+    def xwayland_of(self, process):
+        match = re.search(r"Using public X11 display (:\d+)", self.output(process))
+        return match and match[1]
 
     def kill_wm(self):
         """Kills the window manager as a crash would."""
@@ -228,6 +388,11 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 os.killpg(popen.pid, signal.SIGKILL)
                 popen.wait()
+        if process.sweep:
+            try:
+                os.killpg(popen.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
 
     def close(self):
         for p in reversed(self.processes):
@@ -239,12 +404,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--screen", default="1280x800")
     parser.add_argument("--wm")
+    parser.add_argument("--desktop", help=f"one of {', '.join([*DESKTOPS, *COMPOSITORS])}")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
     if not command:
         parser.error("no command")
-    with Desktop(args.screen, args.wm) as desktop:
+    wayland = args.desktop in COMPOSITORS
+    with Desktop(args.screen, args.wm, compositor=args.desktop if wayland else None) as desktop:
+        if args.desktop and not wayland:
+            desktop.start_desktop(args.desktop)
         status = subprocess.run(command, env=desktop.env).returncode
         if status != 0:
             print(desktop.logs(), file=sys.stderr)

@@ -6,7 +6,12 @@ screen, types it, and checks what the window shows. Runs on a bare Xvfb display 
 or under a window manager, on a screen of any size and at any Qt scale factor; where the layout does
 not fit, the drawing is scaled down and every place below is scaled with it.
 
+With --desktop, plays it on one of the desktops that the driver starts (a window manager on Xvfb or a
+Wayland compositor's XWayland) as a child at a school desktop would: ten digits typed at once from
+the moment the window shows, a right answer, the window hidden and brought back, Alt+X.
+
 usage: play.py PROGRAM [--wm openbox|openbox+tint2|icewm] [--screen WxH] [--scale F] [--shots DIR]
+       play.py PROGRAM --desktop NAME [--shots DIR]
 """
 
 import argparse
@@ -36,11 +41,14 @@ def bead_y(k):
 
 
 class Screen:
-    def __init__(self, display):
-        self.display = display
+    """The root window, or one window where the root shows nothing (an XWayland server)."""
+
+    def __init__(self, display, window="root", env=None):
+        self.display, self.window, self.env = display, window, env
 
     def grab(self, png=None):
-        ppm = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "ppm:-"],
+        ppm = subprocess.run(["import", "-display", self.display, "-window", self.window, "-depth", "8", "ppm:-"],
+                             env=self.env,
                              check=True, capture_output=True, timeout=30).stdout
         if png:
             subprocess.run(["convert", "ppm:-", png], input=ppm, check=True, timeout=30)
@@ -148,6 +156,17 @@ class Checks:
             self.passed += 1
         else:
             self.failed += 1
+
+    def broke_off(self, error, desktop):
+        """The run could not go on: why, and every log."""
+        self.check("drill played through", False, str(error))
+        if desktop:
+            print(desktop.logs(), file=sys.stderr)
+
+    def summary(self):
+        """The closing line and the exit status."""
+        print(f"{self.passed} passed, {self.failed} failed")
+        return 1 if self.failed else 0
 
 
 # A task bar of one row at the bottom, tasks at most TASK_WIDTH wide from its left end.
@@ -377,14 +396,11 @@ def main():
         if code != 0:  # a sanitizer's report, say
             print(desktop.output(program), file=sys.stderr)
     except (AssertionError, subprocess.SubprocessError) as error:
-        checks.check("drill played through", False, str(error))
-        if desktop:
-            print(desktop.logs(), file=sys.stderr)
+        checks.broke_off(error, desktop)
     finally:
         if desktop:
             desktop.close()
-    print(f"{checks.passed} passed, {checks.failed} failed")
-    return 1 if checks.failed else 0
+    return checks.summary()
 
 
 if __name__ == "__main__":
