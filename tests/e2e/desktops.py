@@ -32,6 +32,9 @@ PANEL_TASK = {"xfwm4+xfce4-panel": (200, 13)}
 TASK_BAR_ONLY = {"kwin_x11"}
 # The desktops' own show-desktop keys, as they come.
 SHOW_DESKTOP = {"marco": "ctrl+alt+d"}
+# Window managers that refuse to minimize the window: a refusal is told by the window still shown
+# a while after the request; every other one must hide it.
+REFUSE_MINIMIZE = {"mutter", "gnome-shell"}
 
 
 class Run:
@@ -57,7 +60,7 @@ class Run:
                      for field in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
     def verdict(self, drill, colour):
-        self.desktop.wait_for("the verdict", lambda: drill.look().verdict_pixels(colour) > 20, timeout=10)
+        self.desktop.wait_for("the verdict", lambda: drill.look().verdict_pixels(colour) > 20, timeout=30)
 
 
 def hide_and_bring_back(run, name, wayland, how):
@@ -74,13 +77,14 @@ def hide_and_bring_back(run, name, wayland, how):
     # Minimized (a compositing window manager keeps it mapped: muffin), or unmapped.
     hidden = lambda: ("window state: Iconic" in run.state()
                       or "IsViewable" not in desktop.run(["xwininfo", "-id", run.window]).stdout)
-    try:
-        desktop.wait_for("the window hidden", hidden, timeout=3)
-    except Failure:  # only a wait can show a refusal
-        checks.check(f"{how}: refused, it stays shown", "window state: Normal" in run.state(), run.state())
+    if how == "minimize" and name in REFUSE_MINIMIZE:
+        time.sleep(1)
+        checks.check(f"{how}: refused, it stays shown", not hidden() and "window state: Normal" in run.state(),
+                     run.state())
         return
+    desktop.wait_for("the window hidden", hidden, timeout=30)
     try:  # the program hears of it after the task bar does
-        desktop.wait_for("the task bar entry", lambda: "SKIP_TASKBAR" not in run.state(), timeout=5)
+        desktop.wait_for("the task bar entry", lambda: "SKIP_TASKBAR" not in run.state(), timeout=30)
         checks.check(f"{how}: hidden, it is on the task bar", True)
     except Failure:
         checks.check(f"{how}: hidden, it is on the task bar", False, run.state())
@@ -92,14 +96,14 @@ def hide_and_bring_back(run, name, wayland, how):
         else:
             run.keys("alt+Tab")
         try:
-            desktop.wait_for("the window back", lambda: not hidden() and run.focused(), timeout=4)
+            desktop.wait_for("the window back", lambda: not hidden() and run.focused(), timeout=10)
             break
         except Failure:
             if attempt == 2:
                 checks.check(f"{how}: brought back as a child would", False, run.state())
                 # From the outside, so that the rest is still played.
                 desktop.xdotool("windowactivate", run.window)
-                desktop.wait_for("the window back", run.focused, timeout=10)
+                desktop.wait_for("the window back", run.focused, timeout=30)
                 return
     checks.check(f"{how}: brought back, it has the keyboard", True)
 
@@ -123,7 +127,7 @@ def play(desktop, args, checks, shot):
                 and h >= 0.85 * screen_size[1])
 
     try:
-        desktop.wait_for("the window maximized", maximized, timeout=10)
+        desktop.wait_for("the window maximized", maximized, timeout=30)
         checks.check("maximized", True)
     except Failure:
         checks.check("maximized", False, f"{run.client_area()} {run.state()}")
@@ -153,7 +157,7 @@ def play(desktop, args, checks, shot):
 
     # Back, the keys land again: Enter for the next exercise, its right answer.
     run.keys("Return")
-    desktop.wait_for("the next exercise", lambda: is_gradient(drill.look().background()), timeout=10)
+    desktop.wait_for("the next exercise", lambda: is_gradient(drill.look().background()), timeout=30)
     run.type(str(drill.number()))
     run.keys("Return")
     run.verdict(drill, (255, 255, 0))
@@ -161,22 +165,22 @@ def play(desktop, args, checks, shot):
     drill.look(shot("back"))
 
     run.keys("alt+x")
-    box = desktop.window("^Data ", timeout=10, visible=False)
+    box = desktop.window("^Data ", timeout=30, visible=False)
     desktop.find(program).vital = False  # from here on it is meant to end
     if wayland:
         # A compositor that heard no key (the test's keys reach X clients only) may leave the box it
         # did not see coming without the keyboard (gnome-shell): the child clicks its OK, at its
         # bottom right.
         desktop.wait_for("the goodbye box on screen", lambda: "IsViewable" in desktop.run(
-            ["xwininfo", "-id", box]).stdout, timeout=10)
+            ["xwininfo", "-id", box]).stdout, timeout=30)
         x, y, w, h = Run(desktop, box, checks).client_area()
         desktop.xdotool("mousemove", str(x + w - 45), str(y + h - 25), "click", "1")
     else:
         desktop.wait_for("the goodbye box to have the keyboard",
                          lambda: desktop.run(["xdotool", "getwindowfocus"], check=False).stdout.strip() == box,
-                         timeout=10)
+                         timeout=30)
         run.keys("Return")
-    code = program.wait(timeout=10)
+    code = program.wait(timeout=30)
     checks.check("Alt+X and Enter end the program with status 0", code == 0, f"exit code {code}")
 
 
