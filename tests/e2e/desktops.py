@@ -18,7 +18,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play import Checks, Screen, is_gradient, locate_drill  # noqa: E402
+from play import Checks, Screen, is_gradient, locate_drill, shown_number  # noqa: E402
 from desktop import COMPOSITORS, Desktop, Failure  # noqa: E402  (play puts the driver on the path)
 
 TITLE = "^Contavel - "
@@ -137,7 +137,7 @@ def play(desktop, args, checks, shot):
     screen = Screen(desktop.display, window if wayland else "root", desktop.env)
     drill = locate_drill(screen, wait=desktop.wait_for)
     drill.look(shot("burst"))
-    number = drill.number()
+    number = shown_number(drill, desktop.wait_for)
 
     # Nine Deletes from the start leave the tenth digit only if all ten landed; the answer typed
     # after it, and one Delete from the start again, leave the answer alone only then.
@@ -158,7 +158,7 @@ def play(desktop, args, checks, shot):
     # Back, the keys land again: Enter for the next exercise, its right answer.
     run.keys("Return")
     desktop.wait_for("the next exercise", lambda: is_gradient(drill.look().background()), timeout=30)
-    run.type(str(drill.number()))
+    run.type(str(shown_number(drill, desktop.wait_for)))
     run.keys("Return")
     run.verdict(drill, (255, 255, 0))
     checks.check("after coming back, the next answer is judged right", True)

@@ -16,7 +16,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play import Checks, Screen, is_gradient, locate_drill  # noqa: E402
+from play import Checks, Screen, is_gradient, locate_drill, shown_number  # noqa: E402
 import desktop  # noqa: E402  (play puts the driver on the path)
 
 SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:")
@@ -105,7 +105,7 @@ def answer_wrong(desktop, checks, when):
     """Types a wrong answer and Enter, and checks the window heard it: the red verdict shows."""
     drill = desktop.drill().look()
     checks.check(f"{when}: a new exercise is waiting", is_gradient(drill.background()), drill.background())
-    wrong = str((drill.number() + 1) % 10000)
+    wrong = str((shown_number(drill, desktop.wait_for) + 1) % 10000)
     desktop.xdotool("type", "--delay", "60", wrong)
     desktop.xdotool("key", "Return")
     try:

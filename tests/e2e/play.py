@@ -142,6 +142,22 @@ def run(cmd, env, timeout=20, **kw):
     return subprocess.run(cmd, env=env, check=True, capture_output=True, text=True, timeout=timeout, **kw).stdout
 
 
+def shown_number(drill, wait=wait_for, timeout=30.0):
+    """The number the beads show, once two looks in a row agree: a window being mapped, exposed or
+    repainted may show half its beads for a moment."""
+    last = [None]
+
+    def settled():
+        try:
+            number = drill.look().number()
+        except AssertionError:
+            last[0] = None
+            return None
+        same, last[0] = last[0] == number, number
+        return same and (number,)
+    return wait("the beads at rest", settled, timeout)[0]
+
+
 def is_gradient(rgb):
     return rgb[0] == 180 and rgb[1] == 0
 
@@ -318,7 +334,7 @@ def main():
         # Look 1: a new number on the beads, the gradient behind.
         drill.look(shot("look-1-gradient.png"))
         checks.check("first exercise shows the gradient", is_gradient(drill.background()), drill.background())
-        number = drill.number()
+        number = shown_number(drill, wait_for)
         if args.wm:
             check_minimize(checks, args, env, window, screen_size, may_minimize)
 
@@ -342,7 +358,7 @@ def main():
         checks.check("Enter draws the next exercise", drill.verdict_pixels((255, 255, 0)) == 0)
 
         # A wrong answer: red verdict.
-        wrong = str((drill.number() + 1) % 10000)
+        wrong = str((shown_number(drill, wait_for) + 1) % 10000)
         run(["xdotool", "type", "--delay", "60", wrong], env)
         run(["xdotool", "key", "Return"], env)
         wait_for("a red verdict", lambda: drill.look().verdict_pixels((255, 0, 0)) > 20, timeout=30)

@@ -19,7 +19,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play import NUOVO_ON_MENU_BAR, Screen, Drill, is_gradient, locate_drill, run, wait_for  # noqa: E402
+from play import NUOVO_ON_MENU_BAR, Screen, Drill, is_gradient, locate_drill, run, shown_number, wait_for  # noqa: E402
 from desktop import Desktop  # noqa: E402  (play puts the driver on the path)
 
 KEYS = (["0", "1", "2", "3", "4", "5", "6", "7", "8", "9"] * 3
@@ -151,7 +151,7 @@ def play_one_round(env, drill):
     run(["xdotool", "mousemove", str(origin[0] + 90), str(origin[1] + 515), "click", "1"], env)
     wait_for("a new exercise", lambda: is_gradient(drill.look().background()), timeout=30)
     wait_still(drill.screen)
-    run(["xdotool", "type", "--delay", "40", str(drill.number())], env)
+    run(["xdotool", "type", "--delay", "40", str(shown_number(drill))], env)
     run(["xdotool", "key", "Return"], env)
     wait_for("the right verdict", lambda: drill.look().verdict_pixels((255, 255, 0)) > 20, timeout=30)
 
