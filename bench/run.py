@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Contavel developers
 """Runs every benchmark side by side with its reference, in alternating rounds, and prints one table
@@ -11,54 +11,21 @@ import argparse
 import json
 import os
 import platform
-import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
-import time
 
-
-def wait_for(what, probe, timeout=20.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if probe():
-            return
-        time.sleep(0.05)
-    raise RuntimeError(f"timed out waiting for {what}")
-
-
-class Display:
-    """Xvfb with openbox at one screen size."""
-
-    def __init__(self, size):
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{size}x24",
-                                      "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = os.read(read_fd, 16).decode().strip()
-        os.close(read_fd)
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.runtime = tempfile.mkdtemp()
-        self.env = dict(os.environ, DISPLAY=":" + number, XDG_RUNTIME_DIR=self.runtime)
-        self.env.pop("QT_QPA_PLATFORM", None)
-        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        # openbox names itself before it can manage windows; its client list shows when it can.
-        wait_for("openbox", lambda: "_NET_CLIENT_LIST(WINDOW)" in subprocess.run(
-            ["xprop", "-root", "_NET_CLIENT_LIST"], env=self.env, capture_output=True, text=True).stdout)
-
-    def close(self):
-        for process in (self.wm, self.xvfb):
-            process.terminate()
-            process.wait()
-        shutil.rmtree(self.runtime, ignore_errors=True)
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "driver"))
+from desktop import Desktop  # noqa: E402
 
 
 def probe(build, display, program, *options):
     command = [os.path.join(build, "bench", "xprobe"), *options, "--", program]
-    out = subprocess.run(command, env=display.env, check=True, capture_output=True, text=True, timeout=120).stdout
+    try:
+        out = subprocess.run(command, env=display.env, check=True, capture_output=True, text=True, timeout=120).stdout
+    except subprocess.SubprocessError as error:
+        raise RuntimeError(f"{error}\n{getattr(error, 'stderr', '')}\n{display.logs()}") from None
     figures = {}
     for line in out.splitlines():
         name, value = line.split()
@@ -88,7 +55,7 @@ def alternate(rounds, first, second):
 
 
 def startup(build, args, samples, size, later_ms):
-    display = Display(size)
+    display = Desktop(size, wm="openbox")
     try:
         contavel = args.program
         bare = os.path.join(build, "bench", "bare-window")
@@ -113,7 +80,7 @@ def prefixed(size, figures):
 
 
 def interaction_and_idle(build, args, samples, parts):
-    display = Display("1280x800")
+    display = Desktop("1280x800", wm="openbox")
     try:
         contavel = args.program
         textbox = os.path.join(build, "bench", "bare-textbox")

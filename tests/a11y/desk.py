@@ -6,13 +6,13 @@ keys typed through the X server, and the number the abacus shows on screen.
 Run inside `dbus-run-session`, with Debian's python3 (pyatspi is a Debian package)."""
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
+sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import play  # noqa: E402  the end-to-end runner reads the beads off the screen
+import desktop  # noqa: E402  (play puts the driver on the path)
 
 from gi.repository import Gio, GLib  # noqa: E402
 
@@ -34,63 +34,35 @@ def name_has_owner(name):
     return reply.unpack()[0]
 
 
-class Desk:
-    """An Xvfb display with the accessibility bus up; everything started here ends with it."""
+class Desk(desktop.Desktop):
+    """An X server with the accessibility bus up; everything started here ends with it."""
 
-    def __enter__(self):
+    def __init__(self):
         if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
             raise SystemExit("run me under dbus-run-session")
-        self.home = tempfile.mkdtemp(prefix="contavel-a11y-")
-        self.processes = []
-        read_fd, write_fd = os.pipe()
-        self.processes.append(subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-            pass_fds=[write_fd], stderr=subprocess.DEVNULL))
-        os.close(write_fd)
-        display = os.read(read_fd, 16).decode().strip()
-        os.close(read_fd)
-        if not display:
-            raise AssertionError("Xvfb did not start")
-        runtime = os.path.join(self.home, "run")
-        os.mkdir(runtime, 0o700)
+        super().__init__()
+        self.home = os.path.join(self.work, "home")
+        os.mkdir(self.home)
+        self.env.update(XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                        XDG_DATA_HOME=os.path.join(self.home, "data"),
+                        XDG_CACHE_HOME=os.path.join(self.home, "cache"), HOME=self.home)
         # The tools read these themselves (pyatspi in this process too): set them here.
-        os.environ.update(DISPLAY=":" + display, XDG_RUNTIME_DIR=runtime,
-                          XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                          XDG_DATA_HOME=os.path.join(self.home, "data"),
-                          XDG_CACHE_HOME=os.path.join(self.home, "cache"), HOME=self.home)
+        os.environ.update({name: self.env[name] for name in
+                           ("DISPLAY", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                            "HOME")})
         os.environ.pop("QT_QPA_PLATFORM", None)
-        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        wait_for("the accessibility bus", lambda: name_has_owner("org.a11y.Bus"))
-        self.screen = play.Screen(os.environ["DISPLAY"])
-        return self
+        self.start("accessibility bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   vital=True)
+        self.wait_for("the accessibility bus", lambda: name_has_owner("org.a11y.Bus"))
+        self.screen = play.Screen(self.display)
 
-    def __exit__(self, *exc):
-        for p in reversed(self.processes):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-        shutil.rmtree(self.home, ignore_errors=True)
-        return False
-
-    def start(self, argv, env=None, **kw):
-        kw.setdefault("stdout", subprocess.DEVNULL)
-        kw.setdefault("stderr", subprocess.DEVNULL)
-        p = subprocess.Popen(argv, env=dict(os.environ, **(env or {})), **kw)
-        self.processes.append(p)
-        return p
+    def start(self, name, argv, env=None, **kw):
+        return super().start(name, argv, env=dict(self.env, **(env or {})), **kw)
 
     def start_program(self, program):
         # Qt's bridge to the accessibility bus, on whether or not a tool has asked for it yet.
-        self.program = self.start([program], env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
-                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.program = self.start("program", [program], env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         return self.program
-
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], check=True, capture_output=True, timeout=20)
 
     def type(self, text):
         if text:
@@ -101,7 +73,7 @@ class Desk:
 
     def abacus(self):
         """The drill as a child sees it: finds the window on screen once it shows the abacus."""
-        return play.locate_drill(self.screen)
+        return play.locate_drill(self.screen, wait=self.wait_for)
 
 
 def new_exercise_on_screen(drill):

@@ -13,6 +13,7 @@ import argparse
 import json
 import os
 import re
+import subprocess
 import sys
 import threading
 import tty
@@ -65,6 +66,35 @@ class DebugLog:
         return [m[1] for m in map(UTTERANCE.search, self.lines[start:]) if m]
 
 
+def own_screen_reader(folder):
+    """A copy of the screen reader's launcher under a process name of its own. The launcher looks
+    for other readers of the same user by that name, and refuses to start beside one, or with
+    --replace kills it: a person's own reader, or another test's."""
+    name = f"orca-test{os.getpid()}"[:15]  # the kernel keeps 15 characters of a process name
+    with open("/usr/bin/orca") as f:
+        launcher = f.read()
+    for old, new in (("-x orca'", f"-x {name}'"), ("setProcessName('orca')", f"setProcessName('{name}')")):
+        if old not in launcher:
+            raise AssertionError(f"the screen reader's launcher no longer has {old}: a process name of "
+                                 "its own cannot be given to it")
+        launcher = launcher.replace(old, new)
+    path = os.path.join(folder, name)
+    with open(path, "w") as f:
+        f.write(launcher)
+    os.chmod(path, 0o755)
+    return path
+
+
+def italian_locale(folder):
+    """An Italian UTF-8 locale made for the screen reader, whatever locales the machine has: its
+    words follow the locale, and under the C locale gettext ignores LANGUAGE."""
+    locales = os.path.join(folder, "locales")
+    os.makedirs(locales)
+    subprocess.run(["localedef", "-i", "it_IT", "-f", "UTF-8", os.path.join(locales, "it_IT.UTF-8")],
+                   check=True, capture_output=True, timeout=120)
+    return {"LOCPATH": locales, "LC_ALL": "it_IT.UTF-8", "LANGUAGE": "it_IT:it"}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("program")
@@ -82,13 +112,12 @@ def main():
         with open(os.path.join(standin, "__init__.py"), "w") as f:
             f.write("raise ImportError('no speech server on this machine')\n")
         log = DebugLog(args.log)
-        reader = d.start(["orca", "--replace", "-u", prefs, "--debug-file", log.path],
-                         env={"LANGUAGE": "it_IT:it", "PYTHONPATH": os.path.dirname(standin)})
-        program = None
+        d.start("screen reader", [own_screen_reader(d.work), "-u", prefs, "--debug-file", log.path],
+                env=dict(italian_locale(d.work), PYTHONPATH=os.path.dirname(standin)), vital=True)
         try:
-            desk.wait_for("the screen reader", lambda: any("ORCA: Starting registry" in line
-                                                           for line in log.lines), timeout=60)
-            program = d.start_program(args.program)
+            d.wait_for("the screen reader", lambda: any("ORCA: Starting registry" in line for line in log.lines),
+                       timeout=60)
+            d.start_program(args.program)
             drill = d.abacus()
             number = desk.new_exercise_on_screen(drill)
             desk.wait_for("the answer box announced", lambda: any(s.startswith("Risposta") for s in log.said()))
@@ -136,11 +165,7 @@ def main():
         except (AssertionError, desk.subprocess.SubprocessError) as error:
             checks.check("drill played with the screen reader", False, str(error))
             print("\n".join(log.said()[-20:]), file=sys.stderr)
-        finally:
-            if program and program.poll() is None:
-                program.kill()
-            if reader.poll() is None:
-                reader.terminate()
+            print(d.logs(), file=sys.stderr)
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0
 

@@ -261,7 +261,7 @@ def main():
             # A new competition builds the window afresh while the tools listen.
             nuovo = [drill.origin[i] + desk.play.NUOVO_ON_MENU_BAR[i] for i in (0, 1)]
             d.xdotool("mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1")
-            d.xdotool("search", "--sync", "--name", "^INIZIARE NUOVA GARA$")
+            d.window("^INIZIARE NUOVA GARA$", visible=False)
             listener.settle()
             nodes = tree()
             box = [(n["role"], n["name"]) for n in nodes if n["depth"] == 1]
@@ -281,18 +281,15 @@ def main():
 
             # Alt+X and the goodbye box: the program ends cleanly with the tools still listening.
             d.key("alt+x")
-            d.xdotool("search", "--sync", "--name", "^Data ")
+            d.window("^Data ", visible=False)
             d.key("Return")
             code = program.wait(timeout=20)
             checks.check("the program ends with status 0", code == 0, f"status {code}")
         except (AssertionError, desk.subprocess.SubprocessError) as error:
             checks.check("drill played through", False, str(error))
         finally:
-            if program.poll() is None:
-                program.kill()
-            output = program.communicate()[0].decode(errors="replace")
             if checks.failed:
-                print(output, file=sys.stderr)
+                print(d.logs(), file=sys.stderr)
         print(f"{len(listener.events)} events heard, {len(seen_paths)} objects seen")
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Contavel developers
 """Plays the drill as a child would, through a real X server: reads the number off the beads on
@@ -14,8 +14,11 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.dont_write_bytecode = True  # nothing left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "driver"))
+from desktop import Desktop, Failure, wait_for  # noqa: E402
 
 # Places on the client area, in pixels, as the window lays them out at scale 1.
 PANEL = (184, 336, 481)            # left, top and width of the message panel
@@ -38,9 +41,9 @@ class Screen:
 
     def grab(self, png=None):
         ppm = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "ppm:-"],
-                             check=True, capture_output=True).stdout
+                             check=True, capture_output=True, timeout=30).stdout
         if png:
-            subprocess.run(["convert", "ppm:-", png], input=ppm, check=True)
+            subprocess.run(["convert", "ppm:-", png], input=ppm, check=True, timeout=30)
         return Picture(ppm)
 
 
@@ -112,7 +115,7 @@ def find_panel(picture):
     return spot, x - spot[0]
 
 
-def locate_drill(screen, qt_scale=1.0):
+def locate_drill(screen, qt_scale=1.0, wait=wait_for):
     """Waits for the abacus on screen. The panel's cyan inside gives where the client area starts
     and how large the drawing is; its border is one pixel at Qt's scale."""
     def settled():
@@ -120,25 +123,15 @@ def locate_drill(screen, qt_scale=1.0):
         time.sleep(0.3)
         return before and before == find_panel(screen.grab()) and before
 
-    spot, run_length = wait_for("the abacus on screen", settled)
+    spot, run_length = wait("the abacus on screen", settled)
     border = round(qt_scale)
     factor = (run_length + 2 * border) / PANEL[2]
     origin = (round(spot[0] - border - PANEL[0] * factor), round(spot[1] - border - PANEL[1] * factor))
     return Drill(screen, origin, factor)
 
 
-def run(cmd, env, **kw):
-    return subprocess.run(cmd, env=env, check=True, capture_output=True, text=True, **kw).stdout
-
-
-def wait_for(what, probe, timeout=20.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
+def run(cmd, env, timeout=20, **kw):
+    return subprocess.run(cmd, env=env, check=True, capture_output=True, text=True, timeout=timeout, **kw).stdout
 
 
 def is_gradient(rgb):
@@ -169,30 +162,19 @@ mouse_left = toggle_iconify
 
 
 def xprop(env, *args):
-    return subprocess.run(["xprop", *args], env=env, capture_output=True, text=True).stdout
+    return subprocess.run(["xprop", *args], env=env, capture_output=True, text=True, timeout=20).stdout
 
 
-def start_window_manager(name, env, others, screen_size):
-    # Window managers and panels get a home of their own: nothing of theirs lands in the real one.
-    home = tempfile.mkdtemp()
-    wm_env = dict(env, HOME=home, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home)
-    manager, _, panel = name.partition("+")
-    others.append(subprocess.Popen([manager], env=wm_env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL))
-    # The window manager announces itself before it can manage windows; its client list
-    # appears once it can.
-    wait_for("the window manager", lambda: "_NET_CLIENT_LIST(WINDOW)" in xprop(env, "-root", "_NET_CLIENT_LIST"))
-    if panel == "tint2":
-        config = os.path.join(home, "tint2rc")
-        with open(config, "w") as f:
-            f.write(TINT2RC)
-        others.append(subprocess.Popen(["tint2", "-c", config], env=wm_env, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL))
-        # The program starts once the window manager keeps the panel's room free, so that its window
-        # is maximized above the panel from the start and not resized under the test.
-        wait_for("the task bar's room", lambda: re.search(
-            rf"_NET_WORKAREA\(CARDINAL\) = 0, 0, \d+, {screen_size[1] - TASKBAR_HEIGHT}\b",
-            xprop(env, "-root", "_NET_WORKAREA")))
+def start_panel(desktop, screen_size):
+    config = os.path.join(desktop.work, "tint2rc")
+    with open(config, "w") as f:
+        f.write(TINT2RC)
+    desktop.start("task bar", ["tint2", "-c", config], vital=True)
+    # The program starts once the window manager keeps the panel's room free, so that its window
+    # is maximized above the panel from the start and not resized under the test.
+    desktop.wait_for("the task bar's room", lambda: re.search(
+        rf"_NET_WORKAREA\(CARDINAL\) = 0, 0, \d+, {screen_size[1] - TASKBAR_HEIGHT}\b",
+        desktop.xprop("-root", "_NET_WORKAREA")))
 
 
 def get_back(args, env, window, screen_size):
@@ -264,29 +246,24 @@ def main():
         os.makedirs(args.shots, exist_ok=True)
     screen_size = tuple(int(v) for v in args.screen.split("x"))
     qt_scale = args.scale or 1.0
-
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", args.screen + "x24",
-                             "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = ":" + os.read(read_fd, 16).decode().strip()
-    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=tempfile.mkdtemp())
-    for name in ("QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
-        env.pop(name, None)
-    if args.scale:
-        env["QT_SCALE_FACTOR"] = str(args.scale)
-    others = []
-    program = None
     checks = Checks()
+    desktop = None
     try:
+        desktop = Desktop(args.screen)
+        env = desktop.env
+        if args.scale:
+            env["QT_SCALE_FACTOR"] = str(args.scale)
         if args.wm:
-            start_window_manager(args.wm, env, others, screen_size)
-
-        program = subprocess.Popen([args.program], env=env, stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT)
-        window = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Contavel - "], env,
-                     timeout=20).split()[0]
-        screen = Screen(display)
+            manager, _, panel = args.wm.partition("+")
+            desktop.start_wm(manager)
+            if panel == "tint2":
+                start_panel(desktop, screen_size)
+        # A program given as a command line (a menu entry's Exec) is split as a desktop would.
+        argv = [args.program] if os.path.exists(args.program) else args.program.split()
+        program = desktop.start("program", argv, vital=True)
+        wait_for = desktop.wait_for  # every wait below also notices the program or the desktop dying
+        window = desktop.window("^Contavel - ")
+        screen = Screen(desktop.display)
 
         def client_area():
             info = run(["xwininfo", "-id", window], env)
@@ -300,7 +277,7 @@ def main():
         client = wait_for("the window to fill the screen", filled, timeout=10)
         checks.check("window fills the screen", bool(client))
 
-        drill = locate_drill(screen, qt_scale)
+        drill = locate_drill(screen, qt_scale, wait_for)
         origin, factor = drill.origin, drill.factor
         print(f"     client area {client}, drawing at {factor:.3f} screen pixels a layout pixel", flush=True)
 
@@ -366,13 +343,12 @@ def main():
             # A box is named before it is shown and given the keyboard; a key sent earlier is lost.
             wait_for("the box to have the keyboard",
                      lambda: subprocess.run(["xdotool", "getwindowfocus"], env=env, capture_output=True,
-                                            text=True).stdout.strip() == box, timeout=10)
+                                            text=True, timeout=20).stdout.strip() == box, timeout=10)
             return box
 
         def ask_new_competition():
             run(["xdotool", "mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1"], env)
-            return keyboard_on(run(["xdotool", "search", "--sync", "--name", "^INIZIARE NUOVA GARA$"], env,
-                                   timeout=10).split()[0])
+            return keyboard_on(desktop.window("^INIZIARE NUOVA GARA$", timeout=10, visible=False))
 
         ask_new_competition()
         run(["xdotool", "key", "Return"], env)
@@ -388,26 +364,25 @@ def main():
 
         # Alt+X: the goodbye box, then the program ends when it closes.
         run(["xdotool", "key", "alt+x"], env)
-        box = run(["xdotool", "search", "--sync", "--name", "^Data "], env, timeout=10).split()[0]
+        box = desktop.window("^Data ", timeout=10, visible=False)
         if args.shots:
             screen.grab(shot("goodbye.png"))
         checks.check("goodbye box is up while the program runs", program.poll() is None)
+        desktop.find(program).vital = False  # from here on it is meant to end
         run(["xdotool", "windowactivate", "--sync", box], env) if args.wm else None
         keyboard_on(box)
         run(["xdotool", "key", "Return"], env)
         code = program.wait(timeout=10)
         checks.check("program ends when the goodbye box closes", code == 0, f"exit code {code}")
         if code != 0:  # a sanitizer's report, say
-            print(program.communicate()[0].decode(errors="replace"), file=sys.stderr)
+            print(desktop.output(program), file=sys.stderr)
     except (AssertionError, subprocess.SubprocessError) as error:
         checks.check("drill played through", False, str(error))
+        if desktop:
+            print(desktop.logs(), file=sys.stderr)
     finally:
-        if program and program.poll() is None:
-            program.kill()
-            print(program.communicate()[0].decode(errors="replace"), file=sys.stderr)
-        for p in others + [xvfb]:
-            p.terminate()
-            p.wait()
+        if desktop:
+            desktop.close()
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0
 

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Contavel developers
 """A key storm against the real program through a real X server: seeded random keys, a held Enter,
@@ -6,7 +6,7 @@ clicks on the controls and on the menu bar, the message boxes answered with what
 Every program run must end with status 0 and no sanitizer report, and after the storm the drill
 must still judge a right answer right.
 
-usage: storm.py PROGRAM [--wm openbox] [--keys N] [--seed S]
+usage: storm.py PROGRAM [--wm openbox] [--keys N] [--seed S] [--no-menu-check]
 """
 
 import argparse
@@ -20,6 +20,7 @@ import time
 sys.dont_write_bytecode = True  # nothing left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play import NUOVO_ON_MENU_BAR, Screen, Drill, is_gradient, locate_drill, run, wait_for  # noqa: E402
+from desktop import Desktop  # noqa: E402  (play puts the driver on the path)
 
 KEYS = (["0", "1", "2", "3", "4", "5", "6", "7", "8", "9"] * 3
         + ["a", "z", "Q", "minus", "period", "egrave", "agrave", "ugrave", "Greek_omega", "Cyrillic_zhe"]
@@ -32,35 +33,39 @@ SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime
 
 
 class Program:
-    def __init__(self, path, env, logs):
-        self.path, self.env, self.logs = path, env, logs
+    def __init__(self, path, desktop):
+        self.path, self.desktop, self.env = path, desktop, desktop.env
         self.runs = []
 
     def start(self):
-        log = open(os.path.join(self.logs, f"run-{len(self.runs)}.log"), "w+b")
-        process = subprocess.Popen([self.path], env=self.env, stdout=log, stderr=subprocess.STDOUT)
-        self.runs.append((process, log))
+        process = self.desktop.start(f"program run {len(self.runs)}", [self.path])
+        self.runs.append(process)
         # A search can trip over a window that goes away under it (the last run's): look again.
         return wait_for("the program's window", lambda: box(self.env, "^Contavel - "), timeout=30)[0]
 
     @property
     def process(self):
-        return self.runs[-1][0]
+        return self.runs[-1]
 
     def reports(self):
         found = []
-        for process, log in self.runs:
-            log.seek(0)
-            text = log.read().decode(errors="replace")
+        for process in self.runs:
+            text = self.desktop.output(process)
             if any(r in text for r in SANITIZER_REPORTS) or process.returncode not in (0, None):
                 found.append(f"exit status {process.returncode}:\n{text[-4000:]}")
         return found
 
 
+def try_x(command, env):
+    """Runs an X tool whose failure the storm may cause (a window gone under it), with a deadline."""
+    try:
+        return subprocess.run(command, env=env, capture_output=True, text=True, timeout=20).stdout
+    except subprocess.TimeoutExpired:
+        return ""
+
+
 def box(env, title):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=env,
-                           capture_output=True, text=True)
-    return found.stdout.split()[:1]
+    return try_x(["xdotool", "search", "--onlyvisible", "--name", title], env).split()[:1]
 
 
 def wait_still(screen, timeout=20.0):
@@ -119,12 +124,11 @@ def settle(env, screen, program, start):
         wait_still(screen)
         quiet += 1
         # The drill's window in front with the keyboard, wherever the storm left it.
-        subprocess.run(["xdotool", "search", "--name", "^Contavel - ", "windowmap", "windowactivate"], env=env,
-                       capture_output=True)
+        try_x(["xdotool", "search", "--name", "^Contavel - ", "windowmap", "windowactivate"], env)
         for title, key in BOX_TITLES.items():
             for window in box(env, title):
                 quiet = 0
-                subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, capture_output=True)
+                try_x(["xdotool", "windowactivate", "--sync", window], env)
                 run(["xdotool", "key", key], env)
         if not wait_for_window(env) or program.process.poll() is not None:
             program.process.wait(timeout=20)
@@ -172,7 +176,7 @@ def menu_keeps_no_keys(env, screen, origin):
             if step == ["box"]:
                 window = run(["xdotool", "search", "--sync", "--name", "^INIZIARE NUOVA GARA$"], env,
                              timeout=10).split()[0]
-                subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env, capture_output=True)
+                try_x(["xdotool", "windowactivate", "--sync", window], env)
             else:
                 run(["xdotool", *step], env)
             time.sleep(0.3)
@@ -191,27 +195,18 @@ def main():
     parser.add_argument("--wm", choices=["openbox"])
     parser.add_argument("--keys", type=int, default=3000)
     parser.add_argument("--seed", type=int, default=random.SystemRandom().randrange(1 << 32))
+    parser.add_argument("--no-menu-check", action="store_true",
+                        help="leave out the menu-bar check that runs before the storm")
     args = parser.parse_args()
     print(f"storm of {args.keys} events, seed {args.seed} (--seed {args.seed} replays it)", flush=True)
     rng = random.Random(args.seed)
 
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24",
-                             "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = ":" + os.read(read_fd, 16).decode().strip()
-    logs = tempfile.mkdtemp()
-    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=logs)
-    env.pop("QT_QPA_PLATFORM", None)
-    others = []
-    program = Program(args.program, env, logs)
     failures = []
+    desktop = None
     try:
-        if args.wm:
-            others.append(subprocess.Popen([args.wm], env=env, stdout=subprocess.DEVNULL,
-                                           stderr=subprocess.DEVNULL))
-            wait_for("the window manager", lambda: "_NET_CLIENT_LIST(WINDOW)" in subprocess.run(
-                ["xprop", "-root", "_NET_CLIENT_LIST"], env=env, capture_output=True, text=True).stdout)
+        desktop = Desktop(wm=args.wm)
+        display, env = desktop.display, desktop.env
+        program = Program(args.program, desktop)
         screen = Screen(display)
 
         def start():
@@ -221,7 +216,8 @@ def main():
             return locate_drill(screen).origin
 
         origin = start()
-        failures += menu_keeps_no_keys(env, screen, origin)
+        if not args.no_menu_check:
+            failures += menu_keeps_no_keys(env, screen, origin)
         sent, starts, boxes = 0, 1, 0
         while sent < args.keys:
             command = ["xdotool"]
@@ -241,9 +237,8 @@ def main():
                 for window in box(env, title):
                     boxes += 1
                     if args.wm:
-                        subprocess.run(["xdotool", "windowactivate", "--sync", window], env=env,
-                                       capture_output=True)
-                    subprocess.run(["xdotool", "key", rng.choice(["Return", "Escape", "s"])], env=env)
+                        try_x(["xdotool", "windowactivate", "--sync", window], env)
+                    try_x(["xdotool", "key", rng.choice(["Return", "Escape", "s"])], env)
             time.sleep(0.05)
             if not wait_for_window(env) or program.process.poll() is not None:
                 # No window: the goodbye box was answered and the program is on its way out.
@@ -282,18 +277,19 @@ def main():
             program.process.wait(timeout=20)
     except (AssertionError, subprocess.SubprocessError) as error:
         failures.append(f"storm stopped: {error}")
-        shot = os.path.join(logs, "stopped.png")
-        Screen(display).grab(shot)
-        print(f"screen when it stopped: {shot}", flush=True)
+        if desktop:
+            # The screen as it was, kept in a folder of its own that outlives the desktop.
+            shot = os.path.join(tempfile.mkdtemp(prefix="contavel-storm-"), "stopped.png")
+            try:
+                Screen(desktop.display).grab(shot)
+                print(f"screen when it stopped: {shot}", flush=True)
+            except (OSError, subprocess.SubprocessError) as grab_error:
+                print(f"no screen shot: {grab_error}", flush=True)
+            print(desktop.logs(), flush=True)
     finally:
-        for process, _ in program.runs:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        for p in others + [xvfb]:
-            p.terminate()
-            p.wait()
-    failures += program.reports()
+        if desktop:
+            failures += program.reports()
+            desktop.close()
     for failure in failures:
         print("FAIL " + failure, flush=True)
     print("storm passed" if not failures else f"storm failed, seed {args.seed}")

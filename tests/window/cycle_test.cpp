@@ -9,9 +9,11 @@
 #include "shape.h"
 #include "surface.h"
 
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -135,27 +137,31 @@ private slots:
         QVERIFY(showsGradient(d.surface));
     }
 
-    // The three looks of one exercise, saved for a person to look at.
+    // The three looks of one exercise, saved for a person to look at: in the folder that
+    // CONTAVEL_LOOKS names, or else in a temporary one of this run's own.
     void threeLooks() {
         auto tavola = start({4072});
         QVERIFY(tavola);
         const Drill d(tavola.get());
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        const QDir folder(qEnvironmentVariable("CONTAVEL_LOOKS", scratch.path()));
 
         QImage look = tavola->grab().toImage();
-        QVERIFY(look.save("/tmp/look-1.png"));
+        QVERIFY(look.save(folder.filePath("look-1.png")));
         QVERIFY(showsGradient(d.surface));
 
         QTest::keyClick(d.text3, Qt::Key_4);
         QVERIFY(d.surface->isClear());
         look = tavola->grab().toImage();
-        QVERIFY(look.save("/tmp/look-2.png"));
+        QVERIFY(look.save(folder.filePath("look-2.png")));
         const QImage tinted = d.surface->grab().toImage();
         QCOMPARE(tinted.pixelColor(d.freeTop()), QColor(20, 125, 25));
         QCOMPARE(tinted.pixelColor(d.freeBottom()), QColor(20, 125, 25));
 
         d.answer("072");
         look = tavola->grab().toImage();
-        QVERIFY(look.save("/tmp/look-3.png"));
+        QVERIFY(look.save(folder.filePath("look-3.png")));
         const QImage judged = d.surface->grab().toImage();
         QVERIFY(pixelsOf(judged, d.lblMessage->geometry(), QColor(255, 255, 0)) > 50);
         QCOMPARE(judged.pixelColor(d.freeTop()), QColor(20, 125, 25));
