@@ -40,12 +40,13 @@ chroot_release() {
   esac
 }
 
-# chroot_base CODENAME [build]: prints the path of today's base tarball, made when missing: minbase,
-# and with "build" build-essential on top, as Debian's builders start from. Older ones are removed.
+# chroot_base CODENAME [minbase|buildd]: prints the path of today's base tarball of that debootstrap
+# variant (minbase by default; buildd adds build-essential, as Debian's build chroots have it), made
+# when missing. Older ones are removed.
 chroot_base() {
-  local codename=$1 flavour=${2:-minbase} day tarball dir mirror
+  local codename=$1 variant=${2:-minbase} day tarball dir mirror
   day=$(date -u +%Y%m%d)
-  tarball=$chroot_cache/$codename-$flavour-$day.tgz
+  tarball=$chroot_cache/$codename-$variant-$day.tgz
   mkdir -p "$chroot_cache"
   (
     # Parallel stages wait for one another instead of bootstrapping twice.
@@ -53,27 +54,18 @@ chroot_base() {
     [[ -s $tarball ]] && exit 0
     mirror=$(chroot_mirror)
     dir=$(mktemp -d "$chroot_cache/make.XXXXXX")
-    trap 'rm -rf "$dir"' EXIT
-    if [[ $flavour == build ]]; then
-      tar -C "$dir" -xzf "$(chroot_base "$codename")"
-      { chroot_run_in "$dir" apt-get update -q &&
-        chroot_run_in "$dir" apt-get install -y -q --no-install-recommends build-essential; } >"$dir.log" 2>&1 ||
-        { cat "$dir.log" >&2; rm -f "$dir.log"; exit 1; }
-      rm -f "$dir.log"
-    else
-      debootstrap --variant=minbase "$codename" "$dir" "$mirror" >"$dir.log" 2>&1 ||
-        { tail -n 30 "$dir.log" "$dir/debootstrap/debootstrap.log" >&2 2>/dev/null; rm -f "$dir.log"; exit 1; }
-      rm -f "$dir.log"
-      # debootstrap writes only the main suite; updates and security fixes as a Debian machine has.
-      printf 'deb %s %s main\ndeb %s %s-updates main\n' "$mirror" "$codename" "$mirror" "$codename" \
-        >"$dir/etc/apt/sources.list"
-    fi
+    trap 'rm -rf --one-file-system "$dir" "$dir.log"' EXIT
+    debootstrap --variant="$variant" "$codename" "$dir" "$mirror" >"$dir.log" 2>&1 ||
+      { tail -n 30 "$dir.log" "$dir/debootstrap/debootstrap.log" >&2 2>/dev/null; exit 1; }
+    # debootstrap writes only the release itself; its updates suite too, as a Debian machine has.
+    printf 'deb %s %s main\ndeb %s %s-updates main\n' "$mirror" "$codename" "$mirror" "$codename" \
+      >"$dir/etc/apt/sources.list"
     rm -rf "$dir"/var/cache/apt/archives/*.deb "$dir"/var/lib/apt/lists/*_*
     chmod 755 "$dir"
     tar -C "$dir" --numeric-owner -czf "$tarball.part" .
     mv "$tarball.part" "$tarball"
-    find "$chroot_cache" -maxdepth 1 -name "$codename-$flavour-*.tgz" ! -name "${tarball##*/}" -delete
-  ) 8>"$chroot_cache/$codename-$flavour.lock" || return 1
+    find "$chroot_cache" -maxdepth 1 -name "$codename-$variant-*.tgz" ! -name "${tarball##*/}" -delete
+  ) 8>"$chroot_cache/$codename-$variant.lock" || return 1
   echo "$tarball"
 }
 
