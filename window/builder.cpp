@@ -145,20 +145,18 @@ void place(QWidget* widget, const Control& row, double scale) {
         const int side = static_cast<int>(std::lround(layout::buttonPictureSize * scale));
         button->setIconSize(QSize(side, side));
     }
-    if (auto* label = qobject_cast<CaptionLabel*>(widget)) label->setCaption(label->text());
+    if (auto* label = qobject_cast<CaptionLabel*>(widget)) label->fitToCaption();
 }
 
 } // namespace
 
-void placeControls(std::span<const Control> rows, QWidget* parent, double scale) {
+void placeControls(std::span<const Control> rows, const Controls& controls, double scale) {
     for (const Control& row : rows)
-        if (auto* widget =
-                parent->findChild<QWidget*>(QString::fromUtf8(row.name), Qt::FindDirectChildrenOnly))
-            place(widget, row, scale);
+        place(controls.get(row.name), row, scale);
 }
 
-QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* parent, double scale) {
-    QHash<QString, QWidget*> byName;
+Controls buildControls(std::span<const Control> rows, QWidget* parent, double scale) {
+    Controls made;
     const QCursor square = squarePointer(); // drawn once for every control that shows it
     // Later siblings stack in front of earlier ones, so the back row is made first.
     for (const Control& row : rows | std::views::reverse) {
@@ -176,7 +174,7 @@ QHash<QString, QWidget*> buildControls(std::span<const Control> rows, QWidget* p
             widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
         }
         place(widget, row, scale);
-        byName.insert(widget->objectName(), widget);
+        made.add(widget);
     }
-    return byName;
+    return made;
 }

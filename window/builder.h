@@ -10,10 +10,9 @@
 #include <QHash>
 #include <QIcon>
 #include <QRect>
+#include <QWidget>
 
 #include <span>
-
-class QWidget;
 
 QColor toQColor(drill::Colore colour);
 // Pixels of a place in twips, at a scale of the whole drawing.
@@ -24,8 +23,22 @@ QIcon picture(const char* base, const char* disabled = nullptr);
 QCursor facePointer();
 QCursor squarePointer();
 
-// Creates the controls as children of parent, the first row in front, and returns them by name.
-QHash<QString, QWidget*> buildControls(std::span<const layout::Control> rows, QWidget* parent,
-                                       double scale = 1.0);
+// The controls the builder made, each found by the name of its row.
+class Controls {
+public:
+    void add(QWidget* control) { byName_.insert(control->objectName(), control); }
+    // The control of the named row, as the kind of control the row makes.
+    template <typename T = QWidget> T* get(QAnyStringView name) const {
+        auto* control = qobject_cast<T*>(byName_.value(name.toString()));
+        Q_ASSERT(control);
+        return control;
+    }
+
+private:
+    QHash<QString, QWidget*> byName_;
+};
+
+// Creates the controls as children of parent, the first row in front, and hands them over.
+Controls buildControls(std::span<const layout::Control> rows, QWidget* parent, double scale = 1.0);
 // Places, fonts and picture sizes of controls already built, at another scale.
-void placeControls(std::span<const layout::Control> rows, QWidget* parent, double scale);
+void placeControls(std::span<const layout::Control> rows, const Controls& controls, double scale);

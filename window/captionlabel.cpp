@@ -12,7 +12,11 @@ CaptionLabel::CaptionLabel(QWidget* parent)
 void CaptionLabel::setCaption(const QString& caption) {
     if (!nameFormat_.isEmpty()) setAccessibleName(nameFor(caption));
     setText(caption);
-    resize(caption.isEmpty() ? QSize(0, 0) : sizeHint());
+    fitToCaption();
+}
+
+void CaptionLabel::fitToCaption() {
+    resize(text().isEmpty() ? QSize(0, 0) : sizeHint());
 }
 
 void CaptionLabel::setNameFormat(const QString& format) {
@@ -37,7 +41,7 @@ QColor CaptionLabel::textColour() const {
 void CaptionLabel::setBorder(bool border) {
     border_ = border;
     setContentsMargins(border ? QMargins(1, 1, 1, 1) : QMargins());
-    setCaption(text());
+    fitToCaption();
 }
 
 void CaptionLabel::paintEvent(QPaintEvent* event) {

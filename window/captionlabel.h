@@ -12,6 +12,8 @@ public:
     explicit CaptionLabel(QWidget* parent = nullptr);
 
     void setCaption(const QString& caption);
+    // Takes the size of the caption again, after something that changes it: the font, the border.
+    void fitToCaption();
     void setTextColour(QColor colour);
     QColor textColour() const;
     // A one-pixel black frame around the caption, whatever the text colour.

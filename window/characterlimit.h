@@ -12,8 +12,6 @@ class CharacterLimit final : public QValidator {
 public:
     CharacterLimit(int limit, QObject* parent);
 
-    int limit() const { return limit_; }
-
     State validate(QString& text, int& cursor) const override;
 
 private:

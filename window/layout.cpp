@@ -15,19 +15,6 @@ namespace {
 
 using drill::Colore;
 
-constexpr Colore black{0, 0, 0};
-constexpr Colore white{255, 255, 255};
-constexpr Colore red{255, 0, 0};
-constexpr Colore green{0, 255, 0};
-constexpr Colore blue{0, 0, 255};
-constexpr Colore yellow{255, 255, 0};
-constexpr Colore magenta{255, 0, 255};
-constexpr Colore cyan{0, 255, 255};
-constexpr Colore teal{0, 192, 192};
-constexpr Colore pink{255, 128, 255};
-constexpr Colore mint{192, 255, 192};
-constexpr Colore leaf{0, 192, 0};
-
 constexpr Font smallBold{"MS Sans Serif", 8.25, true};
 constexpr Font caption18{"MS Sans Serif", 18};
 constexpr Font score{"Times New Roman", 36, true};

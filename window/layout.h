@@ -64,14 +64,41 @@ struct Control {
 // Front to back: the first control lies in front of all the others.
 std::span<const Control> controls();
 
+// The colours the layout draws with.
+inline constexpr drill::Colore black{0, 0, 0};
+inline constexpr drill::Colore white{255, 255, 255};
+inline constexpr drill::Colore red{255, 0, 0};
+inline constexpr drill::Colore green{0, 255, 0};
+inline constexpr drill::Colore blue{0, 0, 255};
+inline constexpr drill::Colore yellow{255, 255, 0};
+inline constexpr drill::Colore magenta{255, 0, 255};
+inline constexpr drill::Colore cyan{0, 255, 255};
+inline constexpr drill::Colore teal{0, 192, 192};
+inline constexpr drill::Colore pink{255, 128, 255};
+inline constexpr drill::Colore mint{192, 255, 192};
+inline constexpr drill::Colore leaf{0, 192, 0};
+
 // The window itself.
 inline constexpr Twips clientArea{0, 0, 11310, 8340};
 inline constexpr drill::Colore initialBackground{200, 200, 200}; // light grey, as scroll bars
 inline constexpr int gradientScale = 512;                        // vertical drawing units from top to bottom
 
-extern const char* const credit;  // follows "Contavel -  " in the title
+inline constexpr const char* titleStart = "Contavel -  ";
+extern const char* const credit; // follows titleStart in the title
+
+// The menu bar: INFORMAZIONI, whose Ciao entry holds the via entry, and the command "nuovo".
+inline constexpr const char* informationMenu = "INFORMAZIONI";
 extern const char* const authors; // caption of the Ciao menu entry
 extern const char* const address; // caption of the via menu entry
+inline constexpr const char* newCompetitionCommand = "nuovo";
+
+// The verdicts in lblMessage. A wrong one is followed by the number; the check routine that starts
+// each exercise shows a right answer in blue, the answer box in yellow.
+inline constexpr const char* rightVerdict = "Esatto, \u00e8 incredibile!!!";
+inline constexpr const char* wrongVerdict = "Sbagliato!! ";
+inline constexpr drill::Colore rightColour = yellow;
+inline constexpr drill::Colore rightCheckedColour = blue;
+inline constexpr drill::Colore wrongColour = red;
 
 inline constexpr int buttonPictureSize = 32; // pixels
 

@@ -3,30 +3,45 @@
 #include "tavola.h"
 
 #include "accessibility.h"
-#include "builder.h"
 #include "captionlabel.h"
-#include "desktopwatch.h"
 #include "layout.h"
+#include "messageboxes.h"
 #include "picturebutton.h"
 #include "shape.h"
 #include "surface.h"
-#include "x11hints.h"
+
+#include "drill/numlett.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
 #include <memory>
 
-// How long a window manager gets to maximize the window before the window does it itself.
-static constexpr int windowManagerGrace = 300; // ms
+namespace {
+
+std::string text(const QLineEdit* box) {
+    return box->text().toStdString();
+}
+
+// The answer box's handler hears typed characters only: Shift, the arrows and the like type
+// nothing, and Tab moves the focus instead of typing.
+bool typesCharacter(const QKeyEvent& key) {
+    return !key.text().isEmpty() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
+}
+
+bool isEnter(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+// The window, built from its layout.
 
 Tavola::Tavola(Sources sources, QWidget* parent)
     : QMainWindow(parent,
@@ -34,7 +49,7 @@ Tavola::Tavola(Sources sources, QWidget* parent)
     , sources_(std::move(sources)) {
     a11y::install();
     setAttribute(Qt::WA_QuitOnClose); // a tool window does not end the program on close by itself
-    setWindowTitle(QStringLiteral("Contavel -  ") + QString::fromUtf8(layout::credit));
+    setWindowTitle(QString::fromUtf8(layout::titleStart) + QString::fromUtf8(layout::credit));
     // The window shows the program's icon, drawn once for the application rather than for each window.
 
     surface_ = new Surface(toQColor(layout::initialBackground), this);
@@ -42,8 +57,8 @@ Tavola::Tavola(Sources sources, QWidget* parent)
     surface_->setAccessibleName(QString::fromUtf8(layout::surfaceName));
     surface_->setCursor(facePointer());
     setCentralWidget(surface_);
-    buildControls(layout::controls(), surface_);
-    findControls();
+    controls_ = buildControls(layout::controls(), surface_);
+    takeControls();
     buildMenus();
     setFocusOrder();
     connectHandlers();
@@ -54,37 +69,33 @@ Tavola::Tavola(Sources sources, QWidget* parent)
     onLoad();
 }
 
-void Tavola::findControls() {
-    const auto named = [this]<typename T>(T*& control, const char* name) {
-        control = surface_->findChild<T*>(QString::fromUtf8(name), Qt::FindDirectChildrenOnly);
-        Q_ASSERT(control);
-    };
-    named(text1_, "Text1");
-    named(text2_, "Text2");
-    named(text3_, "Text3");
-    named(command3_, "Command3");
-    named(cmdNext_, "cmdNext");
-    named(cmdExit_, "cmdExit");
-    named(lblMessage_, "lblMessage");
-    named(lblScore_, "lblScore");
-    named(lblScore1_, "lblScore1");
-    named(lblScore2_, "lblScore2");
+void Tavola::takeControls() {
+    text1_ = controls_.get<QLineEdit>("Text1");
+    text2_ = controls_.get<QLineEdit>("Text2");
+    text3_ = controls_.get<QLineEdit>("Text3");
+    command3_ = controls_.get<QPushButton>("Command3");
+    cmdNext_ = controls_.get<PictureButton>("cmdNext");
+    cmdExit_ = controls_.get<PictureButton>("cmdExit");
+    lblMessage_ = controls_.get<CaptionLabel>("lblMessage");
+    lblScore_ = controls_.get<CaptionLabel>("lblScore");
+    lblScore1_ = controls_.get<CaptionLabel>("lblScore1");
+    lblScore2_ = controls_.get<CaptionLabel>("lblScore2");
     for (std::size_t rod = 0; rod < beads_.size(); ++rod)
         for (int k = 1; k <= drill::perlePerAsta; ++k)
-            named(beads_[rod][k - 1],
-                  QString("%1(%2)").arg(layout::beadArrays[rod]).arg(k).toUtf8().constData());
+            beads_[rod][k - 1] =
+                controls_.get<Shape>(QStringLiteral("%1(%2)").arg(layout::beadArrays[rod]).arg(k));
 }
 
 void Tavola::buildMenus() {
     menuBar()->setAccessibleName(QString::fromUtf8(layout::menuBarName));
-    QMenu* informazioni = menuBar()->addMenu(QStringLiteral("INFORMAZIONI"));
+    QMenu* informazioni = menuBar()->addMenu(QString::fromUtf8(layout::informationMenu));
     informazioni->setObjectName("INFOMAZIONI");
     informazioni->setAccessibleName(informazioni->title());
     QMenu* ciao = informazioni->addMenu(QString::fromUtf8(layout::authors));
     ciao->setObjectName("Ciao");
     ciao->setAccessibleName(ciao->title());
     ciao->addAction(QString::fromUtf8(layout::address))->setObjectName("via");
-    next_ = menuBar()->addAction(QStringLiteral("nuovo"));
+    next_ = menuBar()->addAction(QString::fromUtf8(layout::newCompetitionCommand));
     next_->setObjectName("Next");
     menuBar()->installEventFilter(this);
 }
@@ -101,22 +112,6 @@ void Tavola::connectHandlers() {
     connect(cmdNext_, &QAbstractButton::clicked, this, &Tavola::nuovoCalcolo);
     connect(cmdExit_, &QAbstractButton::clicked, this, &Tavola::esci);
     connect(next_, &QAction::triggered, this, &Tavola::nuovaGara);
-    // A window destroyed from outside (a session manager, a crashed panel) cannot come back.
-    connect(new DesktopWatch(this), &DesktopWatch::windowDestroyed, this, &Tavola::finished);
-}
-
-void Tavola::showMaximizedEverywhere() {
-    showMaximized();
-    keepOffTaskbarWhileSafe(this);
-    activateWindow(); // without a window manager nobody else gives the window the keyboard
-    QTimer::singleShot(windowManagerGrace, this, &Tavola::fillScreenIfUnmanaged);
-}
-
-void Tavola::fillScreenIfUnmanaged() {
-    // A managed window has a frame; an unmanaged one ignores the maximize request, so fill the screen.
-    if (!screen() || frameGeometry() != geometry()) return;
-    const QRect available = screen()->availableGeometry();
-    if (geometry() != available) setGeometry(available);
 }
 
 void Tavola::fitToScreen() {
@@ -130,7 +125,7 @@ void Tavola::fitToScreen() {
         std::min({1.0, double(room.width()) / drawing.width(), double(room.height()) / drawing.height()});
     if (scale == scale_ || scale <= 0) return;
     scale_ = scale;
-    placeControls(layout::controls(), surface_, scale_);
+    placeControls(layout::controls(), controls_, scale_);
 }
 
 void Tavola::resizeEvent(QResizeEvent* event) {
@@ -138,10 +133,10 @@ void Tavola::resizeEvent(QResizeEvent* event) {
     fitToScreen();
 }
 
+// Where the events go.
+
 bool Tavola::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) onActivated();
-    // Losing the keyboard to nobody (the window manager died) would leave the child's keys unheard.
-    if (event->type() == QEvent::WindowDeactivate) reclaimKeyboard(this);
     return QMainWindow::event(event);
 }
 
@@ -169,4 +164,132 @@ bool Tavola::eventFilter(QObject* watched, QEvent* event) {
 
 QWidget* Tavola::drillFocus() const {
     return judged_ ? static_cast<QWidget*>(cmdNext_) : text3_;
+}
+
+// The exercise cycle: start-up, the new-exercise sequence, the check routine and the answer box's keys.
+
+void Tavola::onLoad() {
+    gara_ = {};
+}
+
+void Tavola::onActivated() {
+    if (activated_) return; // once per window: not after a message box, not on coming back to it
+    activated_ = true;
+    nuovoCalcolo();
+    gara_ = {};
+}
+
+void Tavola::nuovoCalcolo() {
+    verifica();
+    text2_->clear();
+    lblMessage_->setCaption({});
+    text1_->setText(
+        QString::fromStdString(drill::nuovoEsercizio(*sources_.generatore, sources_.orologio).testo));
+    const drill::Cifre cifre = drill::cifre(text(text1_));
+    text2_->setText(QString::fromStdString(drill::numlett(drill::Importo::daTesto(text(text1_)))));
+    showBeads(cifre);
+    // Focus first: a screen reader announces the box only if the focus is the first news of it.
+    text3_->setFocus();
+    text3_->clear();
+    surface_->setBackground(toQColor(drill::tintaSfondo(gara_)));
+    paintGradient();
+    cmdNext_->setAccessibleDescription({}); // back to its tooltip, now that the focus has left it
+    judged_ = false;
+}
+
+void Tavola::verifica() {
+    if (!drill::rispostaEsatta(text(text1_), text(text3_))) {
+        showVerdict(toQColor(layout::wrongColour), QString::fromUtf8(layout::wrongVerdict) + text2_->text());
+        lblScore1_->setCaption(QString::fromStdString(drill::punteggioErrate(gara_)));
+    } else {
+        showVerdict(toQColor(layout::rightCheckedColour), QString::fromUtf8(layout::rightVerdict));
+    }
+    lblScore_->setCaption(QString::fromStdString(drill::punteggioEsatte(gara_)));
+    lblScore2_->setCaption(QString::fromStdString(drill::punteggioTotale(gara_)));
+    enableAndFocusNext();
+}
+
+void Tavola::onAnswerKey(const QKeyEvent& key) {
+    if (!typesCharacter(key)) return;
+    surface_->clear();
+    // A held Enter repeats: only the press itself judges, or the repeats would judge the next
+    // exercise, which the child has not seen yet, as wrong.
+    if (!isEnter(key) || key.isAutoRepeat()) return;
+    if (judged_) { // one verdict per exercise: going back to the box cannot count it again
+        cmdNext_->setFocus();
+        return;
+    }
+    judged_ = true;
+    const bool right = drill::rispostaEsatta(text(text1_), text(text3_));
+    if (right)
+        drill::contaEsatta(gara_);
+    else
+        drill::contaErrata(gara_);
+    const QString verdict = right ? QString::fromUtf8(layout::rightVerdict)
+                                  : QString::fromUtf8(layout::wrongVerdict) + text1_->text();
+    // A screen reader speaks the description of the button that takes the focus: the verdict and
+    // the scores go there before the focus does, so they are said once, with the button.
+    cmdNext_->setAccessibleDescription(announcement(verdict, right));
+    cmdNext_->setFocus();
+    if (right) {
+        showVerdict(toQColor(layout::rightColour), verdict);
+    } else {
+        showVerdict(toQColor(layout::wrongColour), verdict);
+        showScores();
+    }
+}
+
+QString Tavola::announcement(const QString& verdict, bool right) const {
+    const auto sentence = [](const QString& text) {
+        return text.endsWith('!') || text.endsWith('.') ? text : text + '.';
+    };
+    // The scores this answer moved, as the score labels name them.
+    const QString moved = right ? lblScore_->nameFor(QString::fromStdString(drill::punteggioEsatte(gara_)))
+                                : lblScore1_->nameFor(QString::fromStdString(drill::punteggioErrate(gara_)));
+    const QString total = lblScore2_->nameFor(QString::fromStdString(drill::punteggioTotale(gara_)));
+    return QStringList{sentence(verdict), sentence(moved), sentence(total), cmdNext_->toolTip()}.join(' ');
+}
+
+void Tavola::showBeads(const drill::Cifre& cifre) {
+    // Each bead is set once to what it must show, and a bead already up stays as it is: every bead
+    // shown asks the X server where the pointer is, a round trip the child waits for.
+    const std::array digits{cifre.u, cifre.t, cifre.h, cifre.m};
+    for (std::size_t rod = 0; rod < beads_.size(); ++rod)
+        for (int k = 1; k <= drill::perlePerAsta; ++k)
+            beads_[rod][k - 1]->setVisible(drill::perlaVisibile(digits[rod], k));
+}
+
+void Tavola::paintGradient() {
+    constexpr int bands = 256;
+    surface_->setVerticalScale(layout::gradientScale);
+    for (int i = 0; i < bands; ++i)
+        surface_->fillBand(2 * i, 2 * i + 2, toQColor(drill::coloreBanda(static_cast<std::uint8_t>(i))));
+}
+
+void Tavola::enableAndFocusNext() {
+    cmdNext_->setEnabled(true);
+    cmdNext_->setFocus();
+}
+
+void Tavola::showScores() {
+    lblScore1_->setCaption(QString::fromStdString(drill::punteggioErrate(gara_)));
+    lblScore_->setCaption(QString::fromStdString(drill::punteggioEsatte(gara_)));
+    lblScore2_->setCaption(QString::fromStdString(drill::punteggioTotale(gara_)));
+}
+
+void Tavola::showVerdict(QColor colour, const QString& caption) {
+    lblMessage_->setTextColour(colour);
+    lblMessage_->setCaption(caption);
+}
+
+// The commands that end a competition: "nuovo" and the exit button.
+
+void Tavola::nuovaGara() {
+    if (askNewCompetition(this)) emit newCompetitionConfirmed();
+}
+
+void Tavola::esci() {
+    sayGoodbye(this, sources_.now());
+    close();
+    emit finished();
 }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
+#include "builder.h"
 #include "sources.h"
 
 #include "drill/esercizio.h"
@@ -31,13 +32,10 @@ public:
 
     Surface* surface() const { return surface_; }
 
-    // Shows the window maximized and makes sure it gets going even where no window manager acts.
-    void showMaximizedEverywhere();
-
 signals:
     // The user confirmed a new competition: this window is to be replaced by a new one.
     void newCompetitionConfirmed();
-    // The goodbye box was closed, or the window destroyed from outside: the program ends.
+    // The goodbye box was closed: the program ends.
     void finished();
 
 public slots:
@@ -51,28 +49,27 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void takeControls();
     void buildMenus();
-    void findControls();
-    void connectHandlers();
     void setFocusOrder();
+    void connectHandlers();
+    void fitToScreen();
+    // Where the drill wants the keys: the answer box, or cmdNext once the answer is judged.
+    QWidget* drillFocus() const;
 
     void onLoad();
     void onActivated();
     void onAnswerKey(const QKeyEvent& key);
-    void nuovaGara();
-    // Where the drill wants the keys: the answer box, or cmdNext once the answer is judged.
-    QWidget* drillFocus() const;
-    void esci();
-
+    // What a screen reader says after an answer.
+    QString announcement(const QString& verdict, bool right) const;
     void showBeads(const drill::Cifre& cifre);
     void paintGradient();
     void enableAndFocusNext();
     void showScores();
     void showVerdict(QColor colour, const QString& caption);
-    // What a screen reader says after an answer.
-    QString announcement(const QString& verdict, bool right) const;
-    void fillScreenIfUnmanaged();
-    void fitToScreen();
+
+    void nuovaGara();
+    void esci();
 
     Sources sources_;
     drill::Gara gara_;
@@ -81,6 +78,7 @@ private:
     double scale_ = 1;    // of the whole drawing: below 1 where the layout does not fit the screen
 
     Surface* surface_ = nullptr;
+    Controls controls_;
     QLineEdit* text1_ = nullptr;
     QLineEdit* text2_ = nullptr;
     QLineEdit* text3_ = nullptr;

@@ -95,4 +95,4 @@ def new_exercise_on_screen(drill):
 
 def words_of(numlett_words, number):
     return subprocess.run([numlett_words, str(number)], check=True, capture_output=True,
-                          text=True).stdout.strip()
+                          text=True, timeout=20).stdout.strip()

@@ -28,7 +28,10 @@ CONTROLS = [("image", "Abaco"), ("label", "Risposte esatte"), ("label", "Rispost
 def describe(acc):
     """Everything an assistive tool can read off one object, without its children."""
     import pyatspi
-    node = {"path": acc.path, "role": acc.getRoleName(), "name": acc.name or "",
+    # The role by its enum, not by its display name, which differs between releases ("push button",
+    # later "button").
+    role = acc.getRole().value_nick.replace("-", " ")
+    node = {"path": acc.path, "role": role, "name": acc.name or "",
             "description": acc.description or "", "children": acc.childCount,
             "states": {pyatspi.stateToString(s) for s in acc.getState().getStates()},
             "texts": [], "interfaces": set(acc.get_interfaces())}

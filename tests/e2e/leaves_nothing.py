@@ -113,7 +113,7 @@ def session(program, with_bus, checks):
         env.pop(variable, None)
     # LeakSanitizer cannot run under a tracer; the sanitizers' other checks still do.
     env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
-    play = [sys.executable, os.path.join(HERE, "play.py"), wrapper]
+    play = ["/usr/bin/python3", os.path.join(HERE, "play.py"), wrapper]
     if with_bus:
         play = ["dbus-run-session", "--"] + play
     with tempfile.TemporaryFile() as output:

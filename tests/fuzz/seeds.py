@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Contavel developers
 """Writes the seed corpus of the fuzz targets into corpus/TARGET/NAME; run it after editing a seed."""

@@ -5,6 +5,7 @@
 #include "harness.h"
 
 #include "captionlabel.h"
+#include "desktopwindow.h"
 #include "messageboxes.h"
 #include "picturebutton.h"
 #include "shape.h"
@@ -154,6 +155,8 @@ private slots:
         generator.queue({42, 407});
         auto tavola = startedTavola(generator);
         QVERIFY(tavola);
+        // Nothing here gives the window the keyboard back after the box: it takes it, as on a desktop.
+        new DesktopWindow(tavola.get());
         QVERIFY(QTest::qWaitForWindowActive(tavola.get()));
         answer(tavola.get(), "42");
         QTest::keyClick(control<PictureButton>(tavola.get(), "cmdNext"), Qt::Key_Return);

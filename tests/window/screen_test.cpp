@@ -6,6 +6,7 @@
 #include "harness.h"
 
 #include "captionlabel.h"
+#include "desktopwindow.h"
 #include "layout.h"
 #include "messageboxes.h"
 #include "picturebutton.h"
@@ -34,7 +35,7 @@ const QSize layoutSize(11310 / 15, 8340 / 15);
 
 std::unique_ptr<Tavola> maximizedTavola(ScriptedGenerator& generator) {
     auto tavola = std::make_unique<Tavola>(scriptedSources(generator));
-    tavola->showMaximizedEverywhere();
+    (new DesktopWindow(tavola.get()))->showMaximized();
     if (!QTest::qWaitForWindowExposed(tavola.get())) return nullptr;
     QCoreApplication::processEvents();
     return tavola;

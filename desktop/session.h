@@ -8,7 +8,8 @@
 #include <QObject>
 #include <QPointer>
 
-// Keeps the one window alive: a new competition replaces it with a fresh one built from the layout.
+// Keeps the one window alive on the desktop: a new competition replaces it with a fresh one built
+// from the layout.
 class Session : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
 
 signals:
     void windowReplaced(Tavola* window);
+    // The goodbye box was closed, or the window destroyed from outside: the program ends.
     void finished();
 
 private:

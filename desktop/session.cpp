@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "session.h"
 
+#include "desktopwindow.h"
 #include "tavola.h"
 
 #include <QPixmapCache>
@@ -23,8 +24,11 @@ void Session::replaceWindow() {
     window_ = new Tavola(sources_);
     connect(window_, &Tavola::newCompetitionConfirmed, this, &Session::replaceWindow, Qt::QueuedConnection);
     connect(window_, &Tavola::finished, this, &Session::finished);
+    auto* desktop = new DesktopWindow(window_);
+    // A window destroyed from outside cannot come back.
+    connect(desktop, &DesktopWindow::destroyedOutside, this, &Session::finished);
     // The new window is up before the old one goes, so the program never runs out of windows.
-    window_->showMaximizedEverywhere();
+    desktop->showMaximized();
     if (old) {
         old->deleteLater();
         // The style caches what it draws under keys made from each control's colours, and a rebuilt

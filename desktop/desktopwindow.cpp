@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
+#include "desktopwindow.h"
+
+#include "x11.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+
+DesktopWindow::DesktopWindow(QWidget* window)
+    : QObject(window)
+    , window_(window) {
+    window->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+DesktopWindow::~DesktopWindow() {
+    if (auto* application = QCoreApplication::instance()) application->removeNativeEventFilter(this);
+}
+
+void DesktopWindow::showMaximized() {
+    window_->showMaximized();
+    shown_ = true;
+    updateTaskbarEntry();
+    window_->activateWindow(); // without a window manager nobody else gives the window the keyboard
+    // Nor does anybody act on the maximize request, although the window says it is maximized.
+    if (!x11::windowManagerRuns()) fillScreen();
+}
+
+void DesktopWindow::fillScreen() {
+    const QScreen* screen = window_->screen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    if (window_->geometry() != available) window_->setGeometry(available);
+}
+
+// The task bar entry goes only once the window manager has listed its allowed actions without
+// minimize; one that says nothing may minimize. Some task bars (tint2) never notice an entry that
+// is allowed back later, so a window that may be minimized stays on the task bar all along. A child
+// who minimizes the window must find it there.
+void DesktopWindow::updateTaskbarEntry() {
+    if (!shown_) return;
+    const bool off = !window_->isMinimized() && !x11::mayBeMinimized(window_->winId());
+    if (off == offTaskbar_) return;
+    offTaskbar_ = off;
+    x11::setSkipTaskbar(window_->winId(), off);
+}
+
+void DesktopWindow::activateIfShown() {
+    if (window_->isVisible()) window_->activateWindow();
+}
+
+bool DesktopWindow::eventFilter(QObject*, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowStateChange:
+        updateTaskbarEntry();
+        break;
+    case QEvent::WindowDeactivate:
+        // Losing the keyboard to nobody (the window manager died) would leave the child's keys unheard.
+        if (window_->isVisible()) x11::reclaimKeyboard(window_->internalWinId());
+        break;
+    case QEvent::WindowUnblocked:
+        // A closed message box leaves its window inactive unless a window manager activates it;
+        // a window that the box's answer closed stays closed.
+        QMetaObject::invokeMethod(this, &DesktopWindow::activateIfShown, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool DesktopWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    switch (x11::newsOf(window_->internalWinId(), eventType, message)) {
+    case x11::News::Destroyed:
+        emit destroyedOutside();
+        break;
+    case x11::News::AllowedActionsChanged:
+        updateTaskbarEntry();
+        break;
+    case x11::News::Nothing:
+        break;
+    }
+    return false;
+}

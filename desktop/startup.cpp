@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
+#include "startup.h"
+
+#include "application.h"
+#include "ending.h"
+
+#include <QApplication>
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// The frame and task bar hints the window relies on are X11 window-manager hints that Wayland has
+// no protocol for, so on a Wayland desktop the program runs through XWayland, and natively only
+// where there is no X server. A platform the user has chosen is left alone.
+void choosePlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+// For libdbus's sake the program looks at its environment here: with no session bus there is no
+// screen reader to talk to, and libdbus would otherwise launch a bus of its own that writes under
+// the home directory and outlives the program. A login session's own bus, named by the variable or
+// found as the user bus socket, is left for the accessibility bridge to use.
+void keepOffMissingSessionBus() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    std::error_code unknown;
+    if (!runtime.isEmpty() && std::filesystem::is_socket((runtime + "/bus").toStdString(), unknown)) return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+// A fatal message while the application starts means no display could be opened: say why and end
+// with the documented status instead of aborting with a core dump.
+QtMessageHandler defaultHandler = nullptr;
+
+void startupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    defaultHandler(type, context, message);
+    if (type != QtFatalMsg) return;
+    std::fflush(stderr);
+    std::_Exit(exitStatus::noDisplay);
+}
+
+} // namespace
+
+StartUp::StartUp() {
+    choosePlatform();
+    keepOffMissingSessionBus();
+    defaultHandler = qInstallMessageHandler(startupMessage);
+    // Fontconfig reads its whole configuration when the first font is looked up. Let it do so while
+    // Qt connects to the display, instead of while the window waits for its first fonts. Started
+    // after the environment is set, which it reads.
+    fontConfiguration_ = std::thread(FcInit);
+}
+
+StartUp::~StartUp() {
+    if (fontConfiguration_.joinable()) fontConfiguration_.join();
+}
+
+void StartUp::prepare(QApplication& application) {
+    qInstallMessageHandler(defaultHandler);
+    // Docks and task switchers match the window to its menu entry by this id (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.contavel.Contavel"));
+    // The X11 WM_CLASS class the menu entry names, whatever name the program was started under.
+    QCoreApplication::setApplicationName(QStringLiteral("contavel"));
+    prepareApplication(application);
+    fontConfiguration_.join();
+}

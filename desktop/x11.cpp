@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Contavel developers
+#include "x11.h"
+
+#include <QByteArray>
+
+#ifdef CONTAVEL_X11
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <span>
+
+namespace x11 {
+namespace {
+
+// xcb allocates every reply with malloc and hands it to the caller.
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr; // offscreen offers the interface with no server behind
+}
+
+xcb_window_t rootOf(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+enum Atom { WmS0, AllowedActions, ActionMinimize, State, StateSkipTaskbar, atomCount };
+
+// Interned once for the process's one connection: every request goes out before the first reply
+// is read, so all of them cost one round trip.
+xcb_atom_t atom(xcb_connection_t* c, Atom which) {
+    static const std::array<xcb_atom_t, atomCount> atoms = [c] {
+        constexpr std::array<const char*, atomCount> names{"WM_S0", "_NET_WM_ALLOWED_ACTIONS",
+                                                           "_NET_WM_ACTION_MINIMIZE", "_NET_WM_STATE",
+                                                           "_NET_WM_STATE_SKIP_TASKBAR"};
+        std::array<xcb_intern_atom_cookie_t, atomCount> cookies{};
+        for (std::size_t i = 0; i < atomCount; ++i)
+            cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+        std::array<xcb_atom_t, atomCount> interned{};
+        for (std::size_t i = 0; i < atomCount; ++i) {
+            const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
+            interned[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
+        return interned;
+    }();
+    return atoms[which];
+}
+
+bool windowManagerRuns(xcb_connection_t* c) {
+    const xcb_atom_t selection = atom(c, WmS0);
+    if (selection == XCB_ATOM_NONE) return true;
+    const Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    return !owner || owner->owner != XCB_NONE;
+}
+
+} // namespace
+
+bool windowManagerRuns() {
+    xcb_connection_t* c = connection();
+    return !c || windowManagerRuns(c);
+}
+
+bool mayBeMinimized(WId window) {
+    xcb_connection_t* c = connection();
+    if (!c) return true;
+    const auto cookie = xcb_get_property(c, 0, static_cast<xcb_window_t>(window), atom(c, AllowedActions),
+                                         XCB_ATOM_ATOM, 0, 256);
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM) return true;
+    const std::span actions(static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get())),
+                            static_cast<std::size_t>(xcb_get_property_value_length(reply.get()) / 4));
+    return std::ranges::find(actions, atom(c, ActionMinimize)) != actions.end();
+}
+
+void setSkipTaskbar(WId window, bool skip) {
+    xcb_connection_t* c = connection();
+    if (!c) return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window);
+    message.type = atom(c, State);
+    message.data.data32[0] = skip ? 1 : 0; // add or remove
+    message.data.data32[1] = atom(c, StateSkipTaskbar);
+    message.data.data32[3] = 1; // from a normal application
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+void reclaimKeyboard(WId window) {
+    xcb_connection_t* c = connection();
+    const auto id = static_cast<xcb_window_t>(window);
+    if (!c || !id) return;
+    const Reply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!focus) return;
+    const xcb_window_t owner = focus->focus;
+    if (owner != XCB_NONE && owner != XCB_INPUT_FOCUS_POINTER_ROOT && owner != rootOf(c)) return;
+    if (windowManagerRuns(c)) return; // where the keyboard goes is then its business
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
+News newsOf(WId window, const QByteArray& eventType, const void* message) {
+    if (!window || eventType != "xcb_generic_event_t") return News::Nothing;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7f) {
+    case XCB_DESTROY_NOTIFY: {
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        return destroyed->window == window ? News::Destroyed : News::Nothing;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (change->window != window) return News::Nothing;
+        xcb_connection_t* c = connection();
+        return c && change->atom == atom(c, AllowedActions) ? News::AllowedActionsChanged : News::Nothing;
+    }
+    default:
+        return News::Nothing;
+    }
+}
+
+} // namespace x11
+
+#else
+
+namespace x11 {
+
+bool windowManagerRuns() {
+    return true;
+}
+bool mayBeMinimized(WId) {
+    return true;
+}
+void setSkipTaskbar(WId, bool) {}
+void reclaimKeyboard(WId) {}
+News newsOf(WId, const QByteArray&, const void*) {
+    return News::Nothing;
+}
+
+} // namespace x11
+
+#endif
