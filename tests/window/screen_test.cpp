@@ -141,15 +141,19 @@ void ScreenTest::picturesDrawnAtDeviceSize() {
                  exit->iconSize().height() == exit->iconSize().width(),
              qPrintable(QString("%1 px at %2").arg(exit->iconSize().width()).arg(scale)));
 
-    // What the button shows is the drawing made at its size in device pixels, not a resized bitmap.
-    const qreal ratio = exit->devicePixelRatioF();
-    const QPixmap shown = exit->icon().pixmap(exit->iconSize(), ratio);
-    QImageReader reader(":/contavel/exit.svg");
-    reader.setScaledSize(shown.size());
-    QCOMPARE(shown.size(), (QSizeF(exit->iconSize()) * ratio).toSize());
-    QImage drawn = shown.toImage().convertToFormat(QImage::Format_ARGB32);
-    drawn.setDevicePixelRatio(1);
-    QCOMPARE(drawn, reader.read().convertToFormat(QImage::Format_ARGB32));
+    // What the button shows is the drawing made at its size in device pixels, not a resized bitmap:
+    // the small drawing below 24 device pixels, the large one from there up. Qt versions differ in
+    // the ratio a widget reports on a dense screen, so both ratios are asked for besides the widget's.
+    for (const qreal ratio : {exit->devicePixelRatioF(), 1.0, 2.0}) {
+        const QPixmap shown = exit->icon().pixmap(exit->iconSize(), ratio);
+        QCOMPARE(shown.size(), (QSizeF(exit->iconSize()) * ratio).toSize());
+        QImageReader reader(shown.width() < 24 ? ":/contavel/exit-16.svg" : ":/contavel/exit.svg");
+        reader.setScaledSize(shown.size());
+        QImage drawn = shown.toImage().convertToFormat(QImage::Format_ARGB32);
+        drawn.setDevicePixelRatio(1);
+        QVERIFY2(drawn == reader.read().convertToFormat(QImage::Format_ARGB32),
+                 qPrintable(QString("%1 px at ratio %2").arg(shown.width()).arg(ratio)));
+    }
 }
 
 void ScreenTest::goodbyeBoxFitsTitle_data() {
