@@ -76,7 +76,14 @@ class DebugLog:
 def own_screen_reader(folder):
     """A copy of the screen reader's launcher under a process name of its own. The launcher looks
     for other readers of the same user by that name, and refuses to start beside one, or with
-    --replace kills it: a person's own reader, or another test's."""
+    --replace kills it: a person's own reader, or another test's. Beside the copy, a stand-in for
+    the speech server's client: the folder of the script comes first on Python's path, before the
+    system's packages that the launcher puts ahead of PYTHONPATH."""
+    folder = os.path.join(folder, "screen-reader")
+    standin = os.path.join(folder, "speechd")
+    os.makedirs(standin)
+    with open(os.path.join(standin, "__init__.py"), "w") as f:
+        f.write("raise ImportError('no speech server on this machine')\n")
     name = f"orca-test{os.getpid()}"[:15]  # the kernel keeps 15 characters of a process name
     with open("/usr/bin/orca") as f:
         launcher = f.read()
@@ -154,18 +161,15 @@ def main():
         os.makedirs(prefs)
         with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
             json.dump(SETTINGS, f)
-        standin = os.path.join(d.home, "standin", "speechd")
-        os.makedirs(standin)
-        with open(os.path.join(standin, "__init__.py"), "w") as f:
-            f.write("raise ImportError('no speech server on this machine')\n")
         log = DebugLog(args.log)
         # Under load, the screen reader and the program share one busy core.
         pinned = ["taskset", "-c", str(min(os.sched_getaffinity(0)))] if args.under_load else []
         d.start("screen reader", [*pinned, own_screen_reader(d.work), "-u", prefs, "--debug-file", log.path],
-                env=dict(italian_locale(d.work), PYTHONPATH=os.path.dirname(standin)), vital=True)
+                env=italian_locale(d.work), vital=True)
         try:
-            d.wait_for("the screen reader", lambda: any("ORCA: Starting registry" in line for line in log.lines),
-                       timeout=60)
+            # Its words once it listens, as each release logs them.
+            d.wait_for("the screen reader", lambda: any(re.search(r"ORCA: Starting (registry|Atspi main event loop)",
+                                                                  line) for line in log.lines), timeout=60)
             if args.under_load:
                 starts_under_load(d, log, checks, args.program, pinned)
                 raise Done()

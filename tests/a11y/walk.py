@@ -28,9 +28,10 @@ CONTROLS = [("image", "Abaco"), ("label", "Risposte esatte"), ("label", "Rispost
 def describe(acc):
     """Everything an assistive tool can read off one object, without its children."""
     import pyatspi
-    # The role by its enum, not by its display name, which differs between releases ("push button",
-    # later "button").
-    role = acc.getRole().value_nick.replace("-", " ")
+    # The role by its number, not by a name, which differs between releases ("push button", later
+    # "button").
+    renamed = {int(pyatspi.ROLE_PUSH_BUTTON): "push button"}
+    role = renamed.get(int(acc.getRole()), acc.getRole().value_nick.replace("-", " "))
     node = {"path": acc.path, "role": role, "name": acc.name or "",
             "description": acc.description or "", "children": acc.childCount,
             "states": {pyatspi.stateToString(s) for s in acc.getState().getStates()},
