@@ -3,8 +3,11 @@
 #include "halo.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +37,9 @@ int widthFor(const QFont& font) {
     return std::max(2, static_cast<int>(std::lround(QFontMetricsF(font).height() / 20)));
 }
 
-void drawText(QPainter& painter, QPointF origin, const QFont& font, const QString& text, QColor colour) {
+namespace {
+
+void drawOutlined(QPainter& painter, QPointF origin, const QFont& font, const QString& text, QColor colour) {
     QPainterPath glyphs;
     glyphs.addText(origin, font, text);
     painter.save();
@@ -43,6 +48,66 @@ void drawText(QPainter& painter, QPointF origin, const QFont& font, const QStrin
         glyphs, QPen(shadeFor(colour), 2 * widthFor(font), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(glyphs, colour);
     painter.restore();
+}
+
+// One outlined text as a picture, and where its top left corner lies from the text's origin.
+struct Picture {
+    QPixmap pixmap;
+    QPoint offset;
+};
+
+// Stroking the glyphs' outline costs about a millisecond a text: each look of a text is drawn once
+// and reused, up to a few megabytes of them.
+class Pictures {
+public:
+    const Picture& of(QPointF fraction, qreal ratio, const QFont& font, const QString& text, QColor colour) {
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                .arg(text, font.key())
+                                .arg(colour.rgba())
+                                .arg(ratio)
+                                .arg(fraction.x())
+                                .arg(fraction.y());
+        if (const auto found = pictures_.constFind(key); found != pictures_.cend()) return *found;
+        Picture picture = draw(fraction, ratio, font, text, colour);
+        bytes_ += picture.pixmap.width() * picture.pixmap.height() * 4;
+        if (bytes_ > limit) {
+            pictures_.clear();
+            bytes_ = picture.pixmap.width() * picture.pixmap.height() * 4;
+        }
+        return *pictures_.insert(key, std::move(picture));
+    }
+
+private:
+    static constexpr qint64 limit = 4 << 20;
+
+    static Picture draw(QPointF fraction, qreal ratio, const QFont& font, const QString& text,
+                        QColor colour) {
+        QPainterPath glyphs;
+        glyphs.addText(fraction, font, text);
+        const int reach = widthFor(font) + 1;
+        const QRect bounds = glyphs.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach);
+        QPixmap pixmap(bounds.size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.translate(-bounds.topLeft());
+        drawOutlined(painter, fraction, font, text, colour);
+        return {pixmap, bounds.topLeft()};
+    }
+
+    QHash<QString, Picture> pictures_;
+    qint64 bytes_ = 0;
+};
+
+} // namespace
+
+void drawText(QPainter& painter, QPointF origin, const QFont& font, const QString& text, QColor colour) {
+    if (text.isEmpty()) return;
+    static Pictures pictures;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
+    const Picture& picture = pictures.of(origin - whole, ratio, font, text, colour);
+    painter.drawPixmap(whole.toPoint() + picture.offset, picture.pixmap);
 }
 
 void drawFocusFrame(QPainter& painter, const QRect& area, QColor ground) {
