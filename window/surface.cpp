@@ -36,6 +36,10 @@ void Surface::fillBand(double top, double bottom, QColor colour) {
     update();
 }
 
+void Surface::setShapeVisible(Shape& shape, bool visible) {
+    if (drawing_.setVisible(shape, visible)) update(shape.figure());
+}
+
 void Surface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // Each pixel is filled once: the background only where no band lies.
@@ -50,4 +54,5 @@ void Surface::paintEvent(QPaintEvent* event) {
     }
     for (const QRect& area : uncovered)
         painter.fillRect(area, background_);
+    drawing_.paint(painter, event->rect());
 }

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
+#include "drawing.h"
+
 #include <QColor>
 #include <QList>
 #include <QWidget>
@@ -9,6 +11,7 @@
 // The window's drawing surface, behind every control. What is drawn on it stays until it is cleared,
 // through repaints, exposure and resizing. Drawings are kept in drawing units and laid out again at
 // every size, so a gradient painted before the window reached its final size still covers it all.
+// The shapes of the layout lie on it, in front of whatever is drawn, as one drawing.
 class Surface : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +27,11 @@ public:
     // Fills the band between two heights in drawing units across the whole width.
     void fillBand(double top, double bottom, QColor colour);
     bool isClear() const { return bands_.isEmpty(); }
+
+    Drawing& drawing() { return drawing_; }
+    const Drawing& drawing() const { return drawing_; }
+    // Shows or hides a shape of the drawing; only its own place is painted again.
+    void setShapeVisible(Shape& shape, bool visible);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,5 +49,6 @@ private:
 
     QColor background_;
     QList<Band> bands_;
+    Drawing drawing_;
     int scale_ = 0;
 };

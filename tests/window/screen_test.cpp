@@ -58,7 +58,7 @@ void ScreenTest::drawingFitsScreen() {
     const bool fits = room.width() >= layoutSize.width() && room.height() >= layoutSize.height();
 
     // One factor for the whole drawing, read off the message panel, 7215 twips wide.
-    const double scale = control<QWidget>(tavola.get(), "Shape1")->width() / 481.0;
+    const double scale = shape(tavola.get(), "Shape1")->box().width() / 481.0;
     if (fits)
         QCOMPARE(scale, 1.0);
     else
@@ -66,11 +66,13 @@ void ScreenTest::drawingFitsScreen() {
 
     QRect used;
     for (const layout::Control& row : layout::controls()) {
-        auto* widget = control<QWidget>(tavola.get(), row.name);
-        QVERIFY(widget);
         const QRectF expected(row.place.left * scale / 15, row.place.top * scale / 15,
                               row.place.width * scale / 15, row.place.height * scale / 15);
-        const QRect actual = widget->geometry();
+        // Shapes are items of the drawing, the rest widgets.
+        const Shape* item = shape(tavola.get(), row.name);
+        auto* widget = item ? nullptr : control<QWidget>(tavola.get(), row.name);
+        QVERIFY(item || widget);
+        const QRect actual = item ? item->box() : widget->geometry();
         const bool sizesItself = qobject_cast<CaptionLabel*>(widget);
         const bool placed = std::abs(actual.left() - expected.left()) <= 1 &&
                             std::abs(actual.top() - expected.top()) <= 1 &&
@@ -79,10 +81,11 @@ void ScreenTest::drawingFitsScreen() {
         QVERIFY2(placed,
                  qPrintable(QString("%1 at %2 for %3").arg(row.name, rect(actual), rect(expected.toRect()))));
         // The panel's width is rounded to the pixel: the factor read off it is good to about 0.5 %.
-        if (row.font.family)
+        if (widget && row.font.family)
             QVERIFY2(std::abs(widget->font().pointSizeF() / (row.font.points * scale) - 1) < 0.01,
                      qPrintable(QString("%1 at %2 points").arg(row.name).arg(widget->font().pointSizeF())));
-        if (widget->isVisibleTo(tavola.get()) && widget->width() > 0) used |= actual;
+        if (item ? item->isVisible() : widget->isVisibleTo(tavola.get()) && widget->width() > 0)
+            used |= actual;
     }
     // The whole drawing is on the surface, and the surface is on the screen.
     QVERIFY2(QRect(QPoint(), surface->size()).contains(used),
@@ -97,7 +100,7 @@ void ScreenTest::picturesDrawnAtDeviceSize() {
     const auto tavola = maximizedTavola(generator);
     QVERIFY(tavola);
     auto* exit = control<PictureButton>(tavola.get(), "cmdExit");
-    const double scale = control<QWidget>(tavola.get(), "Shape1")->width() / 481.0;
+    const double scale = shape(tavola.get(), "Shape1")->box().width() / 481.0;
     QVERIFY2(std::abs(exit->iconSize().width() - 32 * scale) <= 1 &&
                  exit->iconSize().height() == exit->iconSize().width(),
              qPrintable(QString("%1 px at %2").arg(exit->iconSize().width()).arg(scale)));
