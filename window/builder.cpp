@@ -42,9 +42,11 @@ QFont toQFont(const layout::Font& font, double scale) {
         {"Arial", "Liberation Sans"},
         {"Times New Roman", "Liberation Serif"},
     };
+    // The families are asked for once: each list is built afresh from the font database.
+    static const QStringList installed = QFontDatabase::families();
     const QString family = QString::fromUtf8(font.family);
     QFont result;
-    result.setFamily(QFontDatabase::families().contains(family) ? family : standIns.value(family, family));
+    result.setFamily(installed.contains(family) ? family : standIns.value(family, family));
     result.setPointSizeF(font.points * scale);
     result.setBold(font.bold);
     result.setItalic(font.italic);

@@ -9,7 +9,10 @@
 
 Shape& Drawing::add(Shape shape) {
     // Only rectangles behind every circle go into the layer.
-    if (layered_ == std::ssize(shapes_) && shape.form() == Shape::Form::Rectangle) ++layered_;
+    if (layered_ == std::ssize(shapes_) && shape.form() == Shape::Form::Rectangle) {
+        ++layered_;
+        layerOpaque_ = layerOpaque_ && shape.fill().alpha() == 255 && shape.border().alpha() == 255;
+    }
     layer_ = {};
     return shapes_.emplace_back(std::move(shape));
 }
@@ -49,7 +52,9 @@ void Drawing::renderLayer(qreal ratio) {
     layerPlace_ = {};
     for (auto shape = shapes_.begin(); shape != back; ++shape)
         layerPlace_ |= shape->box();
-    layer_ = QImage(layerPlace_.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    // Opaque boxes are copied on their own, so what lies between them is never shown.
+    layer_ = QImage(layerPlace_.size() * ratio,
+                    layerOpaque_ ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     layer_.setDevicePixelRatio(ratio);
     layer_.fill(Qt::transparent);
     QPainter painter(&layer_);
@@ -58,15 +63,26 @@ void Drawing::renderLayer(qreal ratio) {
         if (shape->isVisible()) shape->paint(painter);
 }
 
+void Drawing::paintLayer(QPainter& painter, const QRect& area) {
+    const qreal ratio = layer_.devicePixelRatio();
+    const auto copy = [&](const QRect& place) {
+        const QRect part = place & area;
+        if (part.isEmpty()) return;
+        painter.drawImage(
+            QRectF(part), layer_,
+            QRectF(QPointF(part.topLeft() - layerPlace_.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    };
+    if (!layerOpaque_) return copy(layerPlace_);
+    // Opaque rectangles are copied box by box, not blended: a layer without alpha is a plain copy.
+    for (auto shape = shapes_.begin(); shape != shapes_.begin() + layered_; ++shape)
+        if (shape->isVisible()) copy(shape->box());
+}
+
 void Drawing::paint(QPainter& painter, const QRect& area) {
-    const qreal ratio = painter.device()->devicePixelRatioF();
     if (layered_ > 0) {
+        const qreal ratio = painter.device()->devicePixelRatioF();
         if (layer_.isNull() || layer_.devicePixelRatio() != ratio) renderLayer(ratio);
-        if (const QRect layered = layerPlace_ & area; !layered.isEmpty()) {
-            const QRectF source(QPointF(layered.topLeft() - layerPlace_.topLeft()) * ratio,
-                                QSizeF(layered.size()) * ratio);
-            painter.drawImage(QRectF(layered), layer_, source);
-        }
+        paintLayer(painter, area);
     }
     for (auto shape = shapes_.begin() + layered_; shape != shapes_.end(); ++shape)
         if (shape->isVisible() && shape->figure().intersects(area)) shape->paint(painter);

@@ -30,9 +30,11 @@ public:
 private:
     bool isLayered(const Shape& shape) const;
     void renderLayer(qreal ratio);
+    void paintLayer(QPainter& painter, const QRect& area);
 
     std::deque<Shape> shapes_;   // references stay valid as shapes are added
     std::ptrdiff_t layered_ = 0; // the shapes at the back that the layer holds
+    bool layerOpaque_ = true;    // they cover their boxes whole
     QImage layer_;
     QRect layerPlace_;
 };

@@ -37,15 +37,18 @@ void Shape::paint(QPainter& painter) const {
 }
 
 // Every bead of a rod looks the same and an antialiased circle is slow to draw, so each look is drawn
-// once and kept.
-QPixmap Shape::disc(qreal ratio) const {
+// once and kept, and each bead keeps its own at hand.
+const QPixmap& Shape::disc(qreal ratio) const {
     const int diameter = figure().width();
+    if (!disc_.isNull() && disc_.devicePixelRatio() == ratio &&
+        disc_.size() == QSize(diameter, diameter) * ratio)
+        return disc_;
     const QString key = QStringLiteral("contavel-disc-%1-%2-%3-%4")
                             .arg(fill_.rgba())
                             .arg(border_.rgba())
                             .arg(diameter)
                             .arg(ratio);
-    QPixmap disc;
+    QPixmap& disc = disc_;
     if (QPixmapCache::find(key, &disc)) return disc;
 
     disc = QPixmap(QSize(diameter, diameter) * ratio);

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 
 class QPainter;
-class QPixmap;
 
 // A filled circle or rectangle with a one-pixel border, one item of the window's drawing. A circle
 // takes the largest diameter its box allows, centred; the rest of the box stays transparent.
@@ -34,7 +34,7 @@ private:
     friend class Drawing; // which places, shows and hides its shapes, and knows what to draw again
     void setBox(QRect box) { box_ = box; }
     void setVisible(bool visible) { visible_ = visible; }
-    QPixmap disc(qreal ratio) const;
+    const QPixmap& disc(qreal ratio) const;
 
     QString name_;
     Form form_;
@@ -42,4 +42,5 @@ private:
     QColor border_;
     QRect box_;
     bool visible_ = true;
+    mutable QPixmap disc_; // this circle's look at its size, shared with its like
 };

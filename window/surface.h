@@ -8,6 +8,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <span>
+
 // The window's drawing surface, behind every control. What is drawn on it stays until it is cleared,
 // through repaints, exposure and resizing. Drawings are kept in drawing units and laid out again at
 // every size, so a gradient painted before the window reached its final size still covers it all.
@@ -24,8 +26,17 @@ public:
 
     // Vertical drawing units from the top edge to the bottom edge; the horizontal unit stays the pixel.
     void setVerticalScale(int units) { scale_ = units; }
+    struct Fill {
+        double top;
+        double bottom;
+        QColor colour;
+    };
     // Fills the band between two heights in drawing units across the whole width.
-    void fillBand(double top, double bottom, QColor colour);
+    void fillBand(double top, double bottom, QColor colour) {
+        const Fill fill{top, bottom, colour};
+        fillBands({&fill, 1});
+    }
+    void fillBands(std::span<const Fill> fills);
     bool isClear() const { return bands_.isEmpty(); }
 
     Drawing& drawing() { return drawing_; }

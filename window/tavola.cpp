@@ -260,10 +260,11 @@ void Tavola::showBeads(const drill::Cifre& cifre) {
 }
 
 void Tavola::paintGradient() {
-    constexpr int bands = 256;
+    std::array<Surface::Fill, 256> bands;
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        bands[i] = {2.0 * i, 2.0 * i + 2, toQColor(drill::coloreBanda(static_cast<std::uint8_t>(i)))};
     surface_->setVerticalScale(layout::gradientScale);
-    for (int i = 0; i < bands; ++i)
-        surface_->fillBand(2 * i, 2 * i + 2, toQColor(drill::coloreBanda(static_cast<std::uint8_t>(i))));
+    surface_->fillBands(bands); // one update for the whole gradient
 }
 
 void Tavola::enableAndFocusNext() {
