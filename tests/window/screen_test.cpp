@@ -24,6 +24,8 @@ class ScreenTest : public QObject {
 private slots:
     void drawingFitsScreen();
     void picturesDrawnAtDeviceSize();
+    void shapesDrawnAtTheScale_data();
+    void shapesDrawnAtTheScale();
     void goodbyeBoxFitsTitle_data();
     void goodbyeBoxFitsTitle();
 };
@@ -93,6 +95,37 @@ void ScreenTest::drawingFitsScreen() {
     const QRect onScreen(surface->mapToGlobal(QPoint()), surface->size());
     QVERIFY2(available.contains(onScreen.topLeft() + used.bottomRight()), qPrintable(rect(onScreen)));
     QVERIFY(control<QWidget>(tavola.get(), "Text3")->hasFocus());
+}
+
+void ScreenTest::shapesDrawnAtTheScale_data() {
+    QTest::addColumn<int>("number");
+    QTest::newRow("no beads: the rods whole") << 0;
+    QTest::newRow("every bead") << 9999;
+}
+
+// Wherever the drawing is scaled and however dense the screen, each shown shape is painted where it
+// lies: the middle of its figure has its fill.
+void ScreenTest::shapesDrawnAtTheScale() {
+    QFETCH(int, number);
+    ScriptedGenerator generator;
+    generator.queue({number});
+    const auto tavola = maximizedTavola(generator);
+    QVERIFY(tavola);
+    Surface* surface = tavola->surface();
+    const QImage shown = surface->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    int checked = 0;
+    for (const Shape& item : surface->drawing().shapes()) {
+        if (!item.isVisible()) continue;
+        // A rod shows at its top end, which its ninth bead covers when it is up.
+        const bool rod = item.form() == Shape::Form::Rectangle && item.name() != "Shape1";
+        if (rod && number != 0) continue;
+        const QRect figure = item.figure();
+        const QPoint spot = rod ? QPoint(figure.center().x(), figure.top() + 4) : figure.center();
+        QCOMPARE(shown.pixelColor((QPointF(spot) * ratio).toPoint()), item.fill());
+        ++checked;
+    }
+    QCOMPARE(checked, number == 0 ? 5 : 37);
 }
 
 void ScreenTest::picturesDrawnAtDeviceSize() {
