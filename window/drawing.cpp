@@ -13,7 +13,7 @@ Shape& Drawing::add(Shape shape) {
         ++layered_;
         layerOpaque_ = layerOpaque_ && shape.fill().alpha() == 255 && shape.border().alpha() == 255;
     }
-    layer_ = {};
+    forgetLayer();
     return shapes_.emplace_back(std::move(shape));
 }
 
@@ -37,52 +37,53 @@ bool Drawing::isLayered(const Shape& shape) const {
 void Drawing::place(Shape& shape, QRect box) {
     if (shape.box() == box) return;
     shape.setBox(box);
-    if (isLayered(shape)) layer_ = {};
+    if (isLayered(shape)) forgetLayer();
 }
 
 bool Drawing::setVisible(Shape& shape, bool visible) {
     if (shape.isVisible() == visible) return false;
     shape.setVisible(visible);
-    if (isLayered(shape)) layer_ = {};
+    if (isLayered(shape)) forgetLayer();
     return true;
 }
 
 void Drawing::renderLayer(qreal ratio) {
     const auto back = shapes_.begin() + layered_;
-    layerPlace_ = {};
-    for (auto shape = shapes_.begin(); shape != back; ++shape)
-        layerPlace_ |= shape->box();
-    // Opaque boxes are copied on their own, so what lies between them is never shown.
-    layer_ = QImage(layerPlace_.size() * ratio,
-                    layerOpaque_ ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    layer_.setDevicePixelRatio(ratio);
-    layer_.fill(Qt::transparent);
-    QPainter painter(&layer_);
-    painter.translate(-layerPlace_.topLeft());
-    for (auto shape = shapes_.begin(); shape != back; ++shape)
-        if (shape->isVisible()) shape->paint(painter);
-}
-
-void Drawing::paintLayer(QPainter& painter, const QRect& area) {
-    const qreal ratio = layer_.devicePixelRatio();
-    const auto copy = [&](const QRect& place) {
-        const QRect part = place & area;
-        if (part.isEmpty()) return;
-        painter.drawImage(
-            QRectF(part), layer_,
-            QRectF(QPointF(part.topLeft() - layerPlace_.topLeft()) * ratio, QSizeF(part.size()) * ratio));
-    };
-    if (!layerOpaque_) return copy(layerPlace_);
-    // Opaque rectangles are copied box by box, not blended: a layer without alpha is a plain copy.
-    for (auto shape = shapes_.begin(); shape != shapes_.begin() + layered_; ++shape)
-        if (shape->isVisible()) copy(shape->box());
+    // Opaque boxes are kept each on its own: what lies between them is never shown, and their copies
+    // need no blending. Others make one picture of them all.
+    std::vector<QRect> places;
+    for (auto shape = shapes_.begin(); shape != back; ++shape) {
+        if (!shape->isVisible()) continue;
+        if (layerOpaque_ || places.empty())
+            places.push_back(shape->box());
+        else
+            places.front() |= shape->box();
+    }
+    layer_.clear();
+    for (const QRect& place : places) {
+        QImage image(place.size() * ratio,
+                     layerOpaque_ ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(-place.topLeft());
+        for (auto shape = shapes_.begin(); shape != back; ++shape)
+            if (shape->isVisible()) shape->paint(painter);
+        painter.end();
+        layer_.push_back({place, std::move(image)});
+    }
+    layerRatio_ = ratio;
 }
 
 void Drawing::paint(QPainter& painter, const QRect& area) {
-    if (layered_ > 0) {
-        const qreal ratio = painter.device()->devicePixelRatioF();
-        if (layer_.isNull() || layer_.devicePixelRatio() != ratio) renderLayer(ratio);
-        paintLayer(painter, area);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (layerRatio_ != ratio) renderLayer(ratio);
+    for (const Piece& piece : layer_) {
+        const QRect part = piece.place & area;
+        if (part.isEmpty()) continue;
+        painter.drawImage(
+            QRectF(part), piece.image,
+            QRectF(QPointF(part.topLeft() - piece.place.topLeft()) * ratio, QSizeF(part.size()) * ratio));
     }
     for (auto shape = shapes_.begin() + layered_; shape != shapes_.end(); ++shape)
         if (shape->isVisible() && shape->figure().intersects(area)) shape->paint(painter);

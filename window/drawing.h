@@ -8,10 +8,12 @@
 #include <QStringView>
 
 #include <deque>
+#include <vector>
 
 // The shapes of the window, back to front, painted as one picture. The rectangles at the back lie
 // behind everything that shows and hides, so they are drawn once per size and pixel ratio into a
-// layer; the shapes in front of them (the beads) are drawn over it, each from a picture of its look.
+// layer, a picture of each opaque box; the shapes in front of them (the beads) are drawn over it,
+// each from a picture of its look.
 class Drawing {
 public:
     // Puts a shape in front of those added before.
@@ -30,11 +32,18 @@ public:
 private:
     bool isLayered(const Shape& shape) const;
     void renderLayer(qreal ratio);
-    void paintLayer(QPainter& painter, const QRect& area);
+    void forgetLayer() {
+        layer_.clear();
+        layerRatio_ = 0;
+    }
 
     std::deque<Shape> shapes_;   // references stay valid as shapes are added
     std::ptrdiff_t layered_ = 0; // the shapes at the back that the layer holds
     bool layerOpaque_ = true;    // they cover their boxes whole
-    QImage layer_;
-    QRect layerPlace_;
+    struct Piece {
+        QRect place;
+        QImage image;
+    };
+    std::vector<Piece> layer_;
+    qreal layerRatio_ = 0; // of the pieces drawn; 0 when they are to be drawn again
 };
