@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // In-process benchmarks on the offscreen platform: the new-exercise sequence with the repaint it
-// causes against one plain repaint of the same window, the number words, one judgement.
+// causes against the reference window of the same size repainted whole (a text box as large as the
+// answer box and in its type size on a bare window, as bench/bare.cpp's), the number words, one
+// judgement.
 #include "application.h"
-#include "surface.h"
 #include "tavola.h"
 
 #include "drill/esercizio.h"
@@ -11,6 +12,7 @@
 #include "drill/numlett.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -45,16 +47,26 @@ void newExercise(benchmark::State& state) {
 }
 BENCHMARK(newExercise)->Unit(benchmark::kMicrosecond);
 
-void plainRepaint(benchmark::State& state) {
-    const auto tavola = shownWindow();
-    if (!tavola) return state.SkipWithError("no window");
-    // The surface and everything on it: an update of the main window itself leaves its central widget be.
+// The reference: a bare window, maximized as the drill's, with its text box, filled anew.
+void bareRepaint(benchmark::State& state) {
+    QWidget bare;
+    bare.setAutoFillBackground(true);
+    auto* box = new QLineEdit(&bare);
+    box->setGeometry(192, 488, 337, 61);
+    QFont large = box->font();
+    large.setPointSize(48);
+    box->setFont(large);
+    box->setFocus();
+    bare.showMaximized();
+    if (!QTest::qWaitForWindowExposed(&bare)) return state.SkipWithError("no window");
+    QCoreApplication::processEvents();
     for (auto _ : state) {
-        tavola->surface()->update();
+        bare.update();
+        box->update();
         paintPending();
     }
 }
-BENCHMARK(plainRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bareRepaint)->Unit(benchmark::kMicrosecond);
 
 void numlettAll(benchmark::State& state) {
     for (auto _ : state)

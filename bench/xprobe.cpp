@@ -6,7 +6,8 @@
 // window, so the program under test is not disturbed by screen grabs.
 //
 // usage: xprobe [--later MS] [--idle MS] [--keys SEQ] -- PROGRAM [ARGS...]
-//   SEQ is a string of digits and 'R' (Return), typed one key per step.
+//   SEQ is a string of digits and 'R' (Return), typed one key per step; the first key is reported as
+//   first_key, then first_digit and later_digit of each answer, enter and enter_again.
 // Prints one "name value" line per figure; times in ms, memory in KiB, area in pixels.
 
 #include <xcb/damage.h>
@@ -46,7 +47,13 @@ double msSince(Clock::time_point start, Clock::time_point end = Clock::now()) {
     std::exit(2);
 }
 
-// Which screen pixels were redrawn since the last reset.
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Which screen pixels were redrawn since the last reset, and how many of them lie in a watched
+// rectangle (the program's window). Each damage rectangle costs only its own area, so the probe keeps
+// up with a stream of small ones.
 class Coverage {
 public:
     Coverage(int width, int height)
@@ -57,34 +64,40 @@ public:
     void reset() {
         std::fill(pixels_.begin(), pixels_.end(), 0);
         count_ = 0;
+        inWatched_ = 0;
+    }
+    // Rare (the window mapped or moved): counts what already lies in it once.
+    void watch(const Rect& r) {
+        watched_ = r;
+        inWatched_ = 0;
+        for (int row = std::max(r.y, 0); row < std::min(r.y + r.h, height_); ++row)
+            for (int col = std::max(r.x, 0); col < std::min(r.x + r.w, width_); ++col)
+                inWatched_ += pixels_[static_cast<std::size_t>(row) * width_ + col];
     }
     void add(int x, int y, int w, int h) {
         const int x0 = std::max(x, 0), y0 = std::max(y, 0);
         const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
-        for (int row = y0; row < y1; ++row)
+        const Rect& r = watched_;
+        for (int row = y0; row < y1; ++row) {
+            const bool rowWatched = row >= r.y && row < r.y + r.h;
             for (int col = x0; col < x1; ++col) {
                 auto& p = pixels_[static_cast<std::size_t>(row) * width_ + col];
-                count_ += !p;
+                if (p) continue;
                 p = 1;
+                ++count_;
+                if (rowWatched && col >= r.x && col < r.x + r.w) ++inWatched_;
             }
-    }
-    long countIn(int x, int y, int w, int h) const {
-        long n = 0;
-        for (int row = std::max(y, 0); row < std::min(y + h, height_); ++row)
-            for (int col = std::max(x, 0); col < std::min(x + w, width_); ++col)
-                n += pixels_[static_cast<std::size_t>(row) * width_ + col];
-        return n;
+        }
     }
     long count() const { return count_; }
+    long inWatched() const { return inWatched_; }
 
 private:
     int width_, height_;
     std::vector<std::uint8_t> pixels_;
     long count_ = 0;
-};
-
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
+    Rect watched_;
+    long inWatched_ = 0;
 };
 
 // CPU time (ns) and context switches of every thread of a process.
@@ -216,16 +229,20 @@ private:
         return reaped_;
     }
 
-    // Handles every event that arrives within ms; returns whether any damage arrived.
+    // Handles every event that arrives within ms; returns whether any damage arrived. Events are
+    // stamped as they are read, all that are waiting at once, and only then worked out.
     bool pump(double ms) {
         bool damaged = false;
         pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
         const auto end = Clock::now() + std::chrono::microseconds(static_cast<long>(ms * 1000));
         for (;;) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-                damaged |= handle(*event);
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
+                arrived_.push_back({Clock::now(), event});
+            for (const auto& [at, event] : arrived_) {
+                damaged |= handle(*event, at);
                 free(event);
             }
+            arrived_.clear();
             if (xcb_connection_has_error(connection_)) fail("lost the display");
             const double left = std::chrono::duration<double, std::milli>(end - Clock::now()).count();
             if (left <= 0) return damaged;
@@ -233,8 +250,7 @@ private:
         }
     }
 
-    bool handle(const xcb_generic_event_t& event) {
-        const auto now = Clock::now();
+    bool handle(const xcb_generic_event_t& event, Clock::time_point now) {
         const int type = event.response_type & 0x7f;
         if (type == XCB_MAP_NOTIFY) {
             const auto& map = reinterpret_cast<const xcb_map_notify_event_t&>(event);
@@ -243,14 +259,17 @@ private:
                 window_ = map.window;
                 window_rect_ = geometryOf(map.window);
                 coverage_->reset(); // what was drawn before is not this window's
+                coverage_->watch(window_rect_);
                 if (trace_)
                     std::fprintf(stderr, "%9.3f map %u %d,%d %dx%d\n", *mapped_, map.window, window_rect_.x,
                                  window_rect_.y, window_rect_.w, window_rect_.h);
             }
         } else if (type == XCB_CONFIGURE_NOTIFY) {
             const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-            if (configure.window == window_)
+            if (configure.window == window_) {
                 window_rect_ = {configure.x, configure.y, configure.width, configure.height};
+                coverage_->watch(window_rect_);
+            }
         } else if (type == damageEvent_) {
             const auto& damage = reinterpret_cast<const xcb_damage_notify_event_t&>(event);
             if (trace_ && started_)
@@ -262,7 +281,7 @@ private:
             // frame is a thin edge, the program's own picture fills the rest.
             if (mapped_ && !frame_) {
                 const Rect r = window_rect_;
-                if (coverage_->countIn(r.x, r.y, r.w, r.h) * 4 >= 3L * r.w * r.h) {
+                if (coverage_->inWatched() * 4 >= 3L * r.w * r.h) {
                     frame_ = msSince(*started_, now);
                     frameCpuMs_ = usageOf(pid_).cpuNs / 1e6;
                 }
@@ -304,6 +323,7 @@ private:
     xcb_window_t root_ = 0;
     int damageEvent_ = 0;
     std::optional<Coverage> coverage_;
+    std::vector<std::pair<Clock::time_point, xcb_generic_event_t*>> arrived_;
     std::vector<xcb_keysym_t> keysyms_;
     int perCode_ = 1;
     int minKeycode_ = 8;
@@ -357,14 +377,23 @@ int main(int argc, char* argv[]) {
     }
     if (!keys.empty()) {
         probe.idleFor(500);
+        // The process's first key is a step of its own: the toolkit loads its keyboard tables then.
         int digits = 0, enters = 0;
+        bool first = true;
         for (char key : keys) {
             probe.waitForCalm();
+            if (first)
+                probe.typeKey(key, "first_key");
+            else if (key == 'R')
+                probe.typeKey(key, enters % 2 == 0 ? "enter" : "enter_again");
+            else
+                probe.typeKey(key, digits == 0 ? "first_digit" : "later_digit");
+            first = false;
             if (key == 'R') {
-                probe.typeKey(key, enters++ % 2 == 0 ? "enter" : "enter_again");
+                ++enters;
                 digits = 0;
             } else {
-                probe.typeKey(key, digits++ == 0 ? "first_digit" : "later_digit");
+                ++digits;
             }
         }
     }

@@ -14,8 +14,8 @@ namespace a11y {
 void install();
 
 // The controls on the drawing surface reach assistive tools only once admitted: the others (the
-// beads, the rods, the hidden boxes) are no one's to meet. No accessible object lists them and
-// their events go nowhere, from their construction on.
+// hidden boxes) are no one's to meet. The shapes are no controls at all, only the drawing. No accessible
+// object lists them and their events go nowhere, from their construction on.
 void admit(QWidget* control);
 bool isKeptOut(const QObject* object);
 

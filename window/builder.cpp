@@ -7,7 +7,7 @@
 #include "characterlimit.h"
 #include "drawingicon.h"
 #include "picturebutton.h"
-#include "shape.h"
+#include "surface.h"
 #include "textbox.h"
 
 #include <QFontDatabase>
@@ -43,9 +43,11 @@ QFont toQFont(const layout::Font& font, double scale) {
         {"Arial", "Liberation Sans"},
         {"Times New Roman", "Liberation Serif"},
     };
+    // The families are asked for once: each list is built afresh from the font database.
+    static const QStringList installed = QFontDatabase::families();
     const QString family = QString::fromUtf8(font.family);
     QFont result;
-    result.setFamily(QFontDatabase::families().contains(family) ? family : standIns.value(family, family));
+    result.setFamily(installed.contains(family) ? family : standIns.value(family, family));
     result.setPointSizeF(font.points * scale);
     result.setBold(font.bold);
     result.setItalic(font.italic);
@@ -105,11 +107,8 @@ QWidget* create(const Control& row, QWidget* parent) {
         return button;
     }
     case Kind::Circle:
-    case Kind::Rectangle: {
-        const auto form = row.kind == Kind::Circle ? Shape::Form::Circle : Shape::Form::Rectangle;
-        return new Shape(form, toQColor(row.back.value_or(drill::Colore{})),
-                         toQColor(row.fore.value_or(drill::Colore{})), parent);
-    }
+    case Kind::Rectangle:
+        break; // drawn, not built: see addShape
     case Kind::Label: {
         auto* label = new CaptionLabel(parent);
         setColours(label, row, QPalette::Window, QPalette::WindowText);
@@ -149,19 +148,43 @@ void place(QWidget* widget, const Control& row, double scale) {
     if (auto* label = qobject_cast<CaptionLabel*>(widget)) label->fitToCaption();
 }
 
-} // namespace
-
-void placeControls(std::span<const Control> rows, const Controls& controls, double scale) {
-    for (const Control& row : rows)
-        place(controls.get(row.name), row, scale);
+bool isShape(const Control& row) {
+    return row.kind == Kind::Circle || row.kind == Kind::Rectangle;
 }
 
-Controls buildControls(std::span<const Control> rows, QWidget* parent, double scale) {
+// Shapes are items of the surface's drawing: no widget, no window-system call to show or hide one.
+void addShape(const Control& row, Surface* surface, double scale) {
+    const auto form = row.kind == Kind::Circle ? Shape::Form::Circle : Shape::Form::Rectangle;
+    Shape& shape = surface->drawing().add(Shape(QString::fromUtf8(row.name), form,
+                                                toQColor(row.back.value_or(drill::Colore{})),
+                                                toQColor(row.fore.value_or(drill::Colore{}))));
+    surface->drawing().place(shape, toPixels(row.place, scale));
+    surface->drawing().setVisible(shape, row.visible);
+}
+
+} // namespace
+
+void placeControls(std::span<const Control> rows, const Controls& controls, Surface* surface, double scale) {
+    for (const Control& row : rows) {
+        if (isShape(row))
+            surface->drawing().place(*surface->drawing().find(QString::fromUtf8(row.name)),
+                                     toPixels(row.place, scale));
+        else
+            place(controls.get(row.name), row, scale);
+    }
+    surface->update();
+}
+
+Controls buildControls(std::span<const Control> rows, Surface* surface, double scale) {
     Controls made;
     const QCursor square = squarePointer(); // drawn once for every control that shows it
     // Later siblings stack in front of earlier ones, so the back row is made first.
     for (const Control& row : rows | std::views::reverse) {
-        QWidget* widget = create(row, parent);
+        if (isShape(row)) {
+            addShape(row, surface, scale);
+            continue;
+        }
+        QWidget* widget = create(row, surface);
         if (row.accessibleName) a11y::admit(widget);
         widget->setObjectName(QString::fromUtf8(row.name));
         if (row.tooltip) widget->setToolTip(QString::fromUtf8(row.tooltip));

@@ -14,6 +14,8 @@
 
 #include <span>
 
+class Surface;
+
 QColor toQColor(drill::Colore colour);
 // Pixels of a place in twips, at a scale of the whole drawing.
 QRect toPixels(layout::Twips place, double scale = 1.0);
@@ -38,7 +40,9 @@ private:
     QHash<QString, QWidget*> byName_;
 };
 
-// Creates the controls as children of parent, the first row in front, and hands them over.
-Controls buildControls(std::span<const layout::Control> rows, QWidget* parent, double scale = 1.0);
-// Places, fonts and picture sizes of controls already built, at another scale.
-void placeControls(std::span<const layout::Control> rows, const Controls& controls, double scale);
+// Creates the controls as children of the surface, the first row in front, and hands them over; the
+// shapes go into the surface's drawing instead, in the same order.
+Controls buildControls(std::span<const layout::Control> rows, Surface* surface, double scale = 1.0);
+// Places, fonts and picture sizes of controls and shapes already built, at another scale.
+void placeControls(std::span<const layout::Control> rows, const Controls& controls, Surface* surface,
+                   double scale);

@@ -56,8 +56,8 @@ struct Control {
     int maxLength = 0;     // text boxes; 0 means no limit
     Pictures pictures = {};
     // What assistive tools call the control; in a label "%1" stands for its caption. Controls
-    // without a name are no one's to meet (the beads, the rods, the hidden boxes) and stay out of
-    // their reach altogether.
+    // without a name are no one's to meet (the hidden boxes) and stay out of their reach
+    // altogether; shapes are parts of the one picture of the abacus.
     const char* accessibleName = nullptr;
 };
 

@@ -8,45 +8,47 @@
 
 #include <algorithm>
 
-Shape::Shape(Form form, QColor fill, QColor border, QWidget* parent)
-    : QWidget(parent)
+Shape::Shape(QString name, Form form, QColor fill, QColor border)
+    : name_(std::move(name))
     , form_(form)
     , fill_(fill)
-    , border_(border) {
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-}
+    , border_(border) {}
 
 QRect Shape::figure() const {
-    if (form_ == Form::Rectangle) return rect();
-    const int diameter = std::min(width(), height());
+    if (form_ == Form::Rectangle) return box_;
+    const int diameter = std::min(box_.width(), box_.height());
     QRect circle(0, 0, diameter, diameter);
-    circle.moveCenter(rect().center());
+    circle.moveCenter(box_.center());
     return circle;
 }
 
-void Shape::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void Shape::paint(QPainter& painter) const {
     if (form_ == Form::Circle) {
-        painter.drawPixmap(figure().topLeft(), disc());
+        painter.drawPixmap(figure().topLeft(), disc(painter.device()->devicePixelRatioF()));
         return;
     }
+    // Drawn from the box's own corner, as if the box were the device: the same pixels at any place.
+    painter.save();
+    painter.translate(box_.topLeft());
     painter.setPen(QPen(border_, 1));
     painter.setBrush(fill_);
-    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)); // the pen drawn inside the box
+    painter.drawRect(QRectF(0, 0, box_.width(), box_.height()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
 }
 
 // Every bead of a rod looks the same and an antialiased circle is slow to draw, so each look is drawn
-// once and kept.
-QPixmap Shape::disc() const {
+// once and kept, and each bead keeps its own at hand.
+const QPixmap& Shape::disc(qreal ratio) const {
     const int diameter = figure().width();
-    const qreal ratio = devicePixelRatioF();
+    if (!disc_.isNull() && disc_.devicePixelRatio() == ratio &&
+        disc_.size() == QSize(diameter, diameter) * ratio)
+        return disc_;
     const QString key = QStringLiteral("contavel-disc-%1-%2-%3-%4")
                             .arg(fill_.rgba())
                             .arg(border_.rgba())
                             .arg(diameter)
                             .arg(ratio);
-    QPixmap disc;
+    QPixmap& disc = disc_;
     if (QPixmapCache::find(key, &disc)) return disc;
 
     disc = QPixmap(QSize(diameter, diameter) * ratio);

@@ -5,7 +5,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 Surface::Surface(QColor background, QWidget* parent)
     : QWidget(parent)
@@ -31,23 +33,39 @@ int Surface::pixelRow(double units, int scale) const {
     return static_cast<int>(std::lround(pixels));
 }
 
-void Surface::fillBand(double top, double bottom, QColor colour) {
-    bands_.append({top, bottom, scale_, colour});
+void Surface::fillBands(std::span<const Fill> fills) {
+    for (const Fill& fill : fills)
+        bands_.append({fill.top, fill.bottom, scale_, fill.colour});
     update();
+}
+
+void Surface::setShapeVisible(Shape& shape, bool visible) {
+    if (drawing_.setVisible(shape, visible)) update(shape.figure());
 }
 
 void Surface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    // Each pixel is filled once: the background only where no band lies.
-    QRegion uncovered = event->region();
+    // Each pixel is filled once: the background only where no band lies. Bands span the width, so
+    // what they cover is a few runs of rows, taken off the region once rather than band by band.
+    std::vector<std::pair<int, int>> covered;
+    covered.reserve(bands_.size());
     for (const Band& band : bands_) {
         const int y0 = pixelRow(band.top, band.scale);
         const int y1 = pixelRow(band.bottom, band.scale);
         const QRect area = QRect(0, y0, width(), y1 - y0) & event->rect();
         if (area.isEmpty()) continue;
         painter.fillRect(area, band.colour);
-        uncovered -= area;
+        covered.emplace_back(area.top(), area.bottom() + 1);
+    }
+    std::sort(covered.begin(), covered.end());
+    QRegion uncovered = event->region();
+    for (std::size_t i = 0; i < covered.size();) {
+        auto [top, bottom] = covered[i];
+        for (++i; i < covered.size() && covered[i].first <= bottom; ++i)
+            bottom = std::max(bottom, covered[i].second);
+        uncovered -= QRect(0, top, width(), bottom - top);
     }
     for (const QRect& area : uncovered)
         painter.fillRect(area, background_);
+    drawing_.paint(painter, event->rect());
 }

@@ -2,13 +2,18 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
+#include "drawing.h"
+
 #include <QColor>
 #include <QList>
 #include <QWidget>
 
+#include <span>
+
 // The window's drawing surface, behind every control. What is drawn on it stays until it is cleared,
 // through repaints, exposure and resizing. Drawings are kept in drawing units and laid out again at
 // every size, so a gradient painted before the window reached its final size still covers it all.
+// The shapes of the layout lie on it, in front of whatever is drawn, as one drawing.
 class Surface : public QWidget {
     Q_OBJECT
 public:
@@ -21,9 +26,23 @@ public:
 
     // Vertical drawing units from the top edge to the bottom edge; the horizontal unit stays the pixel.
     void setVerticalScale(int units) { scale_ = units; }
+    struct Fill {
+        double top;
+        double bottom;
+        QColor colour;
+    };
     // Fills the band between two heights in drawing units across the whole width.
-    void fillBand(double top, double bottom, QColor colour);
+    void fillBand(double top, double bottom, QColor colour) {
+        const Fill fill{top, bottom, colour};
+        fillBands({&fill, 1});
+    }
+    void fillBands(std::span<const Fill> fills);
     bool isClear() const { return bands_.isEmpty(); }
+
+    Drawing& drawing() { return drawing_; }
+    const Drawing& drawing() const { return drawing_; }
+    // Shows or hides a shape of the drawing; only its own place is painted again.
+    void setShapeVisible(Shape& shape, bool visible);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,5 +60,6 @@ private:
 
     QColor background_;
     QList<Band> bands_;
+    Drawing drawing_;
     int scale_ = 0;
 };

@@ -86,7 +86,7 @@ void Tavola::takeControls() {
     for (std::size_t rod = 0; rod < beads_.size(); ++rod)
         for (int k = 1; k <= drill::perlePerAsta; ++k)
             beads_[rod][k - 1] =
-                controls_.get<Shape>(QStringLiteral("%1(%2)").arg(layout::beadArrays[rod]).arg(k));
+                surface_->drawing().find(QStringLiteral("%1(%2)").arg(layout::beadArrays[rod]).arg(k));
 }
 
 void Tavola::buildMenus() {
@@ -131,7 +131,7 @@ void Tavola::fitTo(QSize room) {
         std::min({1.0, double(room.width()) / drawing.width(), double(room.height()) / drawing.height()});
     if (scale == scale_ || scale <= 0) return;
     scale_ = scale;
-    placeControls(layout::controls(), controls_, scale_);
+    placeControls(layout::controls(), controls_, surface_, scale_);
 }
 
 void Tavola::resizeEvent(QResizeEvent* event) {
@@ -271,19 +271,20 @@ QString Tavola::announcement(const QString& verdict, bool right) const {
 }
 
 void Tavola::showBeads(const drill::Cifre& cifre) {
-    // Each bead is set once to what it must show, and a bead already up stays as it is: every bead
-    // shown asks the X server where the pointer is, a round trip the child waits for.
+    // Each bead is set once to what it must show; the beads are items of the drawing, which paints
+    // them again with the rest of the new exercise.
     const std::array digits{cifre.u, cifre.t, cifre.h, cifre.m};
     for (std::size_t rod = 0; rod < beads_.size(); ++rod)
         for (int k = 1; k <= drill::perlePerAsta; ++k)
-            beads_[rod][k - 1]->setVisible(drill::perlaVisibile(digits[rod], k));
+            surface_->setShapeVisible(*beads_[rod][k - 1], drill::perlaVisibile(digits[rod], k));
 }
 
 void Tavola::paintGradient() {
-    constexpr int bands = 256;
+    std::array<Surface::Fill, 256> bands;
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        bands[i] = {2.0 * i, 2.0 * i + 2, toQColor(drill::coloreBanda(static_cast<std::uint8_t>(i)))};
     surface_->setVerticalScale(layout::gradientScale);
-    for (int i = 0; i < bands; ++i)
-        surface_->fillBand(2 * i, 2 * i + 2, toQColor(drill::coloreBanda(static_cast<std::uint8_t>(i))));
+    surface_->fillBands(bands); // one update for the whole gradient
 }
 
 void Tavola::enableAndFocusNext() {

@@ -104,10 +104,10 @@ QStringList scores(QWidget* window) {
 }
 
 // Names of the beads that show, in the window's order.
-QStringList beadsShown(QWidget* window) {
+QStringList beadsShown(const Tavola* window) {
     QStringList shown;
-    for (Shape* shape : window->findChildren<Shape*>())
-        if (shape->form() == Shape::Form::Circle && shape->isVisibleTo(window)) shown << shape->objectName();
+    for (const Shape& shape : window->surface()->drawing().shapes())
+        if (shape.form() == Shape::Form::Circle && shape.isVisible()) shown << shape.name();
     return shown;
 }
 

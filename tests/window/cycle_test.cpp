@@ -47,9 +47,9 @@ struct Drill {
     // lblScore, lblScore1, lblScore2: right, wrong, total.
     QStringList scores() const { return {lblScore->text(), lblScore1->text(), lblScore2->text()}; }
 
-    Shape* bead(int rod, int k) const {
+    const Shape* bead(int rod, int k) const {
         static const char* const arrays[] = {"Shape3", "Shape4", "Shape5", "Shape6"};
-        return control<Shape>(window, QString("%1(%2)").arg(arrays[rod]).arg(k).toUtf8().constData());
+        return shape(window, QString("%1(%2)").arg(arrays[rod]).arg(k));
     }
 
     QPoint freeTop() const { return ::freeTop(surface); }
@@ -81,10 +81,13 @@ class PaintWatch : public QObject {
 public:
     explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
     QRegion painted;
+    int paints = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        if (event->type() != QEvent::Paint) return false;
+        painted += static_cast<QPaintEvent*>(event)->region();
+        ++paints;
         return false;
     }
 };
@@ -329,6 +332,23 @@ private slots:
         QVERIFY((surface.painted - changed).isEmpty());
     }
 
+    // The gradient and all the beads of a new exercise come in one paint of the surface.
+    void newExerciseIsOnePaint() {
+        auto tavola = start({1111, 8888});
+        QVERIFY(tavola);
+        const Drill d(tavola.get());
+        d.answer("1111");
+        paintPending();
+
+        PaintWatch surface(d.surface);
+        QTest::keyClick(d.cmdNext, Qt::Key_Return);
+        paintPending();
+        QCOMPARE(d.text1->text(), QString("8888"));
+        QCOMPARE(surface.paints, 1);
+        QCOMPARE(surface.painted.boundingRect(), d.surface->rect()); // all but the opaque controls
+        QCOMPARE(d.bead(0, 8)->isVisible(), true);
+    }
+
     void beads_data() {
         QTest::addColumn<int>("number");
         QTest::addColumn<QList<int>>("digits"); // units, tens, hundreds, thousands
@@ -350,10 +370,10 @@ private slots:
 
         for (int rod = 0; rod < 4; ++rod) {
             for (int k = 1; k <= 9; ++k) {
-                Shape* bead = d.bead(rod, k);
+                const Shape* bead = d.bead(rod, k);
                 QVERIFY(bead);
-                QVERIFY2(bead->isVisibleTo(d.surface) == (k <= digits[rod]),
-                         qPrintable(QString("%1 on rod %2").arg(bead->objectName()).arg(rod)));
+                QVERIFY2(bead->isVisible() == (k <= digits[rod]),
+                         qPrintable(QString("%1 on rod %2").arg(bead->name()).arg(rod)));
             }
         }
         if (number == 0) QVERIFY(d.text2->text().isEmpty());

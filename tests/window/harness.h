@@ -6,6 +6,7 @@
 
 #include "application.h"
 #include "session.h"
+#include "surface.h"
 #include "tavola.h"
 
 #include <QApplication>
@@ -73,6 +74,11 @@ inline char* toString(const Gara& gara) {
 
 template <typename T> T* control(QWidget* window, const char* name) {
     return window->findChild<T*>(QString::fromUtf8(name));
+}
+
+// A shape of the window's drawing, by its name in the layout.
+inline const Shape* shape(const Tavola* window, const QString& name) {
+    return window->surface()->drawing().find(name);
 }
 
 // Places near the top and the bottom edge of the window surface that no control covers.

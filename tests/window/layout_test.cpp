@@ -45,7 +45,6 @@ QString fontOf(const QWidget* widget) {
 // Fill and text colour, read where each kind of control keeps them; a clear label has no fill.
 std::pair<QColor, QColor> coloursOf(const QWidget* widget) {
     const QPalette& colours = widget->palette();
-    if (auto* shape = qobject_cast<const Shape*>(widget)) return {shape->fill(), shape->border()};
     if (qobject_cast<const QLineEdit*>(widget))
         return {colours.color(QPalette::Base), colours.color(QPalette::Text)};
     if (qobject_cast<const QAbstractButton*>(widget))
@@ -62,9 +61,15 @@ QString textOf(const QWidget* widget) {
     return {};
 }
 
-// Later siblings are painted over earlier ones.
-qsizetype stackIndex(const QWidget* widget) {
-    return widget->parent()->children().indexOf(widget);
+// Back to front: the drawing's shapes in their order, then the controls on the surface, later
+// siblings painted over earlier ones; -1 for a name the window does not have.
+qsizetype stackIndex(const Tavola& tavola, const QString& name) {
+    const auto& shapes = tavola.surface()->drawing().shapes();
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (shapes[i].name() == name) return static_cast<qsizetype>(i);
+    const auto* widget = tavola.findChild<QWidget*>(name);
+    if (!widget || widget->parent() != tavola.surface()) return -1;
+    return static_cast<qsizetype>(shapes.size()) + widget->parent()->children().indexOf(widget);
 }
 
 QImage drawing(const QString& file, int size) {
@@ -84,6 +89,9 @@ class LayoutTest : public QObject {
 private slots:
     void controlsAsCreated_data();
     void controlsAsCreated();
+    void shapesAsCreated_data();
+    void shapesAsCreated();
+    void messageMeetsNoBead();
     void stacking_data();
     void stacking();
     void beadCircles_data();
@@ -129,9 +137,6 @@ void LayoutTest::controlsAsCreated_data() {
         QTest::newRow(name) << QString::fromUtf8(name) << place << sizesItself << back << fore << font
                             << visible << enabled << text << tooltip;
     };
-    const auto shape = [&](const char* name, QRect place, QColor fill) {
-        add(name, place, false, fill, black, {}, true, true, {});
-    };
     const auto label = [&](const char* name, QRect place, QColor text, const QString& font,
                            const QString& caption, const QString& tooltip = {}) {
         add(name, place, true, clear, text, font, true, true, caption, tooltip);
@@ -146,20 +151,6 @@ void LayoutTest::controlsAsCreated_data() {
         "&Nuovo calcolo", "Usa il tasto Return(invio) per l'esercizio successivo");
     add("cmdExit", twips(8520, 7320, 1815, 855), false, teal, none, sans + " 8.25 bold", true, true, "E&xit",
         "Ti prego resta ancora, forse riuscirai a farmi uscire ");
-
-    shape("Shape6(9)", twips(2880, beadRow(9), 615, 615), QColor(255, 255, 0));
-    shape("Shape6(1)", twips(2880, beadRow(1), 615, 615), QColor(255, 255, 0));
-    shape("Shape3(1)", twips(9240, beadRow(1), 615, 615), QColor(255, 0, 255));
-    shape("Shape3(4)", twips(8520, beadRow(4), 2055, 615), QColor(255, 0, 255));
-    shape("Shape3(9)", twips(8520, beadRow(9), 2055, 615), QColor(255, 0, 255));
-    shape("Shape4(1)", twips(7080, beadRow(1), 615, 615), teal);
-    shape("Shape4(7)", twips(7080, 1440, 615, 855), teal);
-    shape("Shape5(5)", twips(4800, beadRow(5), 615, 615), blue);
-    shape("Shape1", twips(2760, 5040, 7215, 735), QColor(0, 255, 255));
-    shape("Shape2(0)", twips(9360, 600, 375, 4455), green);
-    shape("Shape2(1)", twips(7200, 600, 375, 4575), QColor(255, 255, 255));
-    shape("Shape2(2)", twips(4920, 600, 375, 4575), red);
-    shape("Shape2(3)", twips(3000, 600, 360, 4575), pink);
 
     label("lblMessage", twips(5520, 5160, 0, 0), red, sans + " 24 bold italic", "io");
     label("Label1", twips(4200, 5880, 0, 0), red, sans + " 18", "Risposte errate");
@@ -199,6 +190,66 @@ void LayoutTest::controlsAsCreated() {
     QCOMPARE(widget->toolTip(), tooltip);
 }
 
+void LayoutTest::shapesAsCreated_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("circle");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QColor>("fill");
+
+    const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255);
+    const QColor pink(255, 128, 255), teal(0, 192, 192);
+    const auto add = [](const char* name, bool circle, QRect place, QColor fill) {
+        QTest::newRow(name) << QString::fromUtf8(name) << circle << place << fill;
+    };
+    add("Shape6(9)", true, twips(2880, beadRow(9), 615, 615), QColor(255, 255, 0));
+    add("Shape6(1)", true, twips(2880, beadRow(1), 615, 615), QColor(255, 255, 0));
+    add("Shape3(1)", true, twips(9240, beadRow(1), 615, 615), QColor(255, 0, 255));
+    add("Shape3(4)", true, twips(8520, beadRow(4), 2055, 615), QColor(255, 0, 255));
+    add("Shape3(9)", true, twips(8520, beadRow(9), 2055, 615), QColor(255, 0, 255));
+    add("Shape4(1)", true, twips(7080, beadRow(1), 615, 615), teal);
+    add("Shape4(7)", true, twips(7080, 1440, 615, 855), teal);
+    add("Shape5(5)", true, twips(4800, beadRow(5), 615, 615), blue);
+    add("Shape1", false, twips(2760, 5040, 7215, 735), QColor(0, 255, 255));
+    add("Shape2(0)", false, twips(9360, 600, 375, 4455), green);
+    add("Shape2(1)", false, twips(7200, 600, 375, 4575), QColor(255, 255, 255));
+    add("Shape2(2)", false, twips(4920, 600, 375, 4575), red);
+    add("Shape2(3)", false, twips(3000, 600, 360, 4575), pink);
+}
+
+// Shapes are items of the drawing, with the names, places and colours of their rows, all shown.
+void LayoutTest::shapesAsCreated() {
+    QFETCH(QString, name);
+    QFETCH(bool, circle);
+    QFETCH(QRect, place);
+    QFETCH(QColor, fill);
+
+    Tavola tavola(scriptedSources(generator_));
+    const Shape* item = shape(&tavola, name);
+    QVERIFY(item);
+    QVERIFY2(!tavola.findChild<QWidget*>(name), "a shape is no widget");
+    QCOMPARE(item->form(), circle ? Shape::Form::Circle : Shape::Form::Rectangle);
+    QCOMPARE(item->box(), place);
+    QCOMPARE(item->fill(), fill);
+    QCOMPARE(item->border(), QColor(0, 0, 0));
+    QVERIFY(item->isVisible());
+}
+
+// The drawing lies behind every control, so the beads' place in front of lblMessage holds only as
+// long as the message never reaches a bead, whatever it says.
+void LayoutTest::messageMeetsNoBead() {
+    const auto tavola = startedTavola(generator_);
+    QVERIFY(tavola);
+    auto* message = control<CaptionLabel>(tavola.get(), "lblMessage");
+    QVERIFY(message);
+    const QString wrong = QString::fromUtf8("Sbagliato!! ") + QString(4, QChar('8'));
+    for (const QString& caption : {QString::fromUtf8("Esatto, \u00e8 incredibile!!!"), wrong}) {
+        message->setCaption(caption);
+        for (const Shape& item : tavola->surface()->drawing().shapes())
+            if (item.form() == Shape::Form::Circle)
+                QVERIFY2(!item.figure().intersects(message->geometry()), qPrintable(item.name()));
+    }
+}
+
 void LayoutTest::stacking_data() {
     QTest::addColumn<QString>("front");
     QTest::addColumn<QString>("back");
@@ -215,11 +266,7 @@ void LayoutTest::stacking_data() {
     for (int k = 3; k <= 9; ++k)
         add(bead("Shape6", k), bead("Shape6", k - 1));
     add("Shape6(1)", "Shape6(2)");
-    // The rearmost bead of each rod still lies in front of the message and of its own rod.
-    add("Shape3(9)", "lblMessage");
-    add("Shape4(9)", "lblMessage");
-    add("Shape5(9)", "lblMessage");
-    add("Shape6(2)", "lblMessage");
+    // The rearmost bead of each rod still lies in front of its own rod.
     add("Shape3(9)", "Shape2(0)");
     add("Shape4(9)", "Shape2(1)");
     add("Shape5(9)", "Shape2(2)");
@@ -232,11 +279,10 @@ void LayoutTest::stacking() {
     QFETCH(QString, front);
     QFETCH(QString, back);
     Tavola tavola(scriptedSources(generator_));
-    auto* inFront = control<QWidget>(&tavola, front.toUtf8().constData());
-    auto* behind = control<QWidget>(&tavola, back.toUtf8().constData());
-    QVERIFY(inFront && behind);
-    QCOMPARE(inFront->parent(), behind->parent());
-    QVERIFY2(stackIndex(inFront) > stackIndex(behind), qPrintable(front + " is behind " + back));
+    const qsizetype inFront = stackIndex(tavola, front);
+    const qsizetype behind = stackIndex(tavola, back);
+    QVERIFY(inFront >= 0 && behind >= 0);
+    QVERIFY2(inFront > behind, qPrintable(front + " is behind " + back));
 }
 
 void LayoutTest::beadCircles_data() {
@@ -256,10 +302,10 @@ void LayoutTest::beadCircles() {
     QFETCH(QString, name);
     QFETCH(QRect, circle);
     Tavola tavola(scriptedSources(generator_));
-    auto* bead = control<Shape>(&tavola, name.toUtf8().constData());
+    const Shape* bead = shape(&tavola, name);
     QVERIFY(bead);
     QCOMPARE(bead->form(), Shape::Form::Circle);
-    QCOMPARE(bead->figure().translated(bead->pos()), circle);
+    QCOMPARE(bead->figure(), circle);
 }
 
 void LayoutTest::focusChain_data() {
@@ -406,7 +452,7 @@ void LayoutTest::windowProperties() {
     started->resize(1200, 900);
     QTRY_VERIFY(started->centralWidget()->width() > 754);
     QCOMPARE(control<QWidget>(started.get(), "Text3")->geometry(), twips(2880, 7320, 5055, 915));
-    QCOMPARE(control<QWidget>(started.get(), "Shape1")->geometry(), twips(2760, 5040, 7215, 735));
+    QCOMPARE(shape(started.get(), "Shape1")->box(), twips(2760, 5040, 7215, 735));
 }
 
 void LayoutTest::pictures() {
@@ -440,8 +486,11 @@ void LayoutTest::pointers() {
     QCOMPARE(face.pixmap().size(), QSize(48, 48));
     QCOMPARE(face.hotSpot(), QPoint(24, 24));
 
-    // Shapes and labels other than lblMessage show the face of the surface beneath.
-    for (const char* name : {"Shape1", "Shape2(0)", "Shape3(4)", "Label1", "lblScore"}) {
+    // Shapes are the surface's own drawing: over them the pointer is the surface's.
+    for (const char* name : {"Shape1", "Shape2(0)", "Shape3(4)"})
+        QVERIFY2(!tavola.centralWidget()->childAt(shape(&tavola, name)->figure().center()), name);
+    // Labels other than lblMessage show the face of the surface beneath.
+    for (const char* name : {"Label1", "lblScore"}) {
         const QCursor cursor = control<QWidget>(&tavola, name)->cursor();
         QCOMPARE(cursor.shape(), Qt::BitmapCursor);
         QCOMPARE(cursor.pixmap().toImage(), face.pixmap().toImage());

@@ -26,6 +26,8 @@ private slots:
     void drawingFitsWindow_data();
     void drawingFitsWindow();
     void picturesDrawnAtDeviceSize();
+    void shapesDrawnAtTheScale_data();
+    void shapesDrawnAtTheScale();
     void goodbyeBoxFitsTitle_data();
     void goodbyeBoxFitsTitle();
 };
@@ -60,7 +62,7 @@ void ScreenTest::drawingFitsScreen() {
     const bool fits = room.width() >= layoutSize.width() && room.height() >= layoutSize.height();
 
     // One factor for the whole drawing, read off the message panel, 7215 twips wide.
-    const double scale = control<QWidget>(tavola.get(), "Shape1")->width() / 481.0;
+    const double scale = shape(tavola.get(), "Shape1")->box().width() / 481.0;
     if (fits)
         QCOMPARE(scale, 1.0);
     else
@@ -68,11 +70,13 @@ void ScreenTest::drawingFitsScreen() {
 
     QRect used;
     for (const layout::Control& row : layout::controls()) {
-        auto* widget = control<QWidget>(tavola.get(), row.name);
-        QVERIFY(widget);
         const QRectF expected(row.place.left * scale / 15, row.place.top * scale / 15,
                               row.place.width * scale / 15, row.place.height * scale / 15);
-        const QRect actual = widget->geometry();
+        // Shapes are items of the drawing, the rest widgets.
+        const Shape* item = shape(tavola.get(), row.name);
+        auto* widget = item ? nullptr : control<QWidget>(tavola.get(), row.name);
+        QVERIFY(item || widget);
+        const QRect actual = item ? item->box() : widget->geometry();
         const bool sizesItself = qobject_cast<CaptionLabel*>(widget);
         const bool placed = std::abs(actual.left() - expected.left()) <= 1 &&
                             std::abs(actual.top() - expected.top()) <= 1 &&
@@ -81,10 +85,11 @@ void ScreenTest::drawingFitsScreen() {
         QVERIFY2(placed,
                  qPrintable(QString("%1 at %2 for %3").arg(row.name, rect(actual), rect(expected.toRect()))));
         // The panel's width is rounded to the pixel: the factor read off it is good to about 0.5 %.
-        if (row.font.family)
+        if (widget && row.font.family)
             QVERIFY2(std::abs(widget->font().pointSizeF() / (row.font.points * scale) - 1) < 0.01,
                      qPrintable(QString("%1 at %2 points").arg(row.name).arg(widget->font().pointSizeF())));
-        if (widget->isVisibleTo(tavola.get()) && widget->width() > 0) used |= actual;
+        if (item ? item->isVisible() : widget->isVisibleTo(tavola.get()) && widget->width() > 0)
+            used |= actual;
     }
     // The whole drawing is on the surface, and the surface is on the screen.
     QVERIFY2(QRect(QPoint(), surface->size()).contains(used),
@@ -112,23 +117,57 @@ void ScreenTest::drawingFitsWindow() {
     tavola->show();
     QVERIFY(QTest::qWaitForWindowExposed(tavola.get()));
     QWidget* surface = tavola->centralWidget();
-    const double before = control<QWidget>(tavola.get(), "Shape1")->width() / 481.0;
+    const auto scaleNow = [&] { return shape(tavola.get(), "Shape1")->box().width() / 481.0; };
+    const double before = scaleNow();
     const QSize first = tavola->size();
     tavola->resize(client + QSize(0, tavola->menuBar()->height()));
     QTRY_COMPARE(surface->size(), client);
 
     const double expected = std::min(
         {1.0, double(client.width()) / layoutSize.width(), double(client.height()) / layoutSize.height()});
-    const double scale = control<QWidget>(tavola.get(), "Shape1")->width() / 481.0;
+    const double scale = scaleNow();
     QVERIFY2(std::abs(scale - expected) < 0.01, qPrintable(QString("%1 for %2").arg(scale).arg(expected)));
     QRect used;
     for (const layout::Control& row : layout::controls())
-        if (auto* widget = control<QWidget>(tavola.get(), row.name); widget->isVisibleTo(tavola.get()))
+        if (const Shape* item = shape(tavola.get(), row.name))
+            used |= item->isVisible() ? item->box() : QRect();
+        else if (auto* widget = control<QWidget>(tavola.get(), row.name); widget->isVisibleTo(tavola.get()))
             used |= widget->geometry();
     QVERIFY2(surface->rect().contains(used), qPrintable(rect(used) + " on " + rect(surface->rect())));
 
     tavola->resize(first);
-    QTRY_COMPARE(control<QWidget>(tavola.get(), "Shape1")->width() / 481.0, before);
+    QTRY_COMPARE(scaleNow(), before);
+}
+
+void ScreenTest::shapesDrawnAtTheScale_data() {
+    QTest::addColumn<int>("number");
+    QTest::newRow("no beads: the rods whole") << 0;
+    QTest::newRow("every bead") << 9999;
+}
+
+// Wherever the drawing is scaled and however dense the screen, each shown shape is painted where it
+// lies: the middle of its figure has its fill.
+void ScreenTest::shapesDrawnAtTheScale() {
+    QFETCH(int, number);
+    ScriptedGenerator generator;
+    generator.queue({number});
+    const auto tavola = maximizedTavola(generator);
+    QVERIFY(tavola);
+    Surface* surface = tavola->surface();
+    const QImage shown = surface->grab().toImage();
+    const qreal ratio = shown.devicePixelRatio();
+    int checked = 0;
+    for (const Shape& item : surface->drawing().shapes()) {
+        if (!item.isVisible()) continue;
+        // A rod shows at its top end, which its ninth bead covers when it is up.
+        const bool rod = item.form() == Shape::Form::Rectangle && item.name() != "Shape1";
+        if (rod && number != 0) continue;
+        const QRect figure = item.figure();
+        const QPoint spot = rod ? QPoint(figure.center().x(), figure.top() + 4) : figure.center();
+        QCOMPARE(shown.pixelColor((QPointF(spot) * ratio).toPoint()), item.fill());
+        ++checked;
+    }
+    QCOMPARE(checked, number == 0 ? 5 : 37);
 }
 
 void ScreenTest::picturesDrawnAtDeviceSize() {
@@ -136,7 +175,7 @@ void ScreenTest::picturesDrawnAtDeviceSize() {
     const auto tavola = maximizedTavola(generator);
     QVERIFY(tavola);
     auto* exit = control<PictureButton>(tavola.get(), "cmdExit");
-    const double scale = control<QWidget>(tavola.get(), "Shape1")->width() / 481.0;
+    const double scale = shape(tavola.get(), "Shape1")->box().width() / 481.0;
     QVERIFY2(std::abs(exit->iconSize().width() - 32 * scale) <= 1 &&
                  exit->iconSize().height() == exit->iconSize().width(),
              qPrintable(QString("%1 px at %2").arg(exit->iconSize().width()).arg(scale)));

@@ -9,7 +9,6 @@
 #include "captionlabel.h"
 #include "layout.h"
 #include "picturebutton.h"
-#include "shape.h"
 #include "surface.h"
 
 #include <QLineEdit>
@@ -171,8 +170,8 @@ private:
         for (int rod = 0; rod < 4; ++rod)
             for (int k = 1; k <= drill::perlePerAsta; ++k) {
                 const QString name = QString("%1(%2)").arg(layout::beadArrays[rod]).arg(k);
-                Shape* bead = control<Shape>(window_, name.toUtf8().constData());
-                if (bead->isVisibleTo(window_) != (k <= rodDigit[rod]))
+                const Shape* bead = shape(window_, name);
+                if (bead->isVisible() != (k <= rodDigit[rod]))
                     return QString("bead %1 wrong for %2").arg(name).arg(model_.number);
             }
         if (!text3_->text().isEmpty()) return "the answer box is not empty at a new exercise";
@@ -338,18 +337,21 @@ private:
             QTest::mouseClick(cmdExit_, Qt::LeftButton);
             mustExit = true;
         } else if (roll < 95) {
-            // Labels, beads, the panel and the bare surface take no focus and do nothing.
-            const QList<QWidget*> passive =
-                window_->surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-            QWidget* spot = passive[pick(passive.size())];
-            if (qobject_cast<CaptionLabel*>(spot) || qobject_cast<Shape*>(spot)) {
-                if (spot->isVisibleTo(window_) && spot->width() > 0 && spot->height() > 0) {
-                    note("click " + spot->objectName());
-                    QTest::mouseClick(spot, Qt::LeftButton, {}, spot->rect().center());
-                }
-            } else {
-                note("click surface");
-                QTest::mouseClick(window_->surface(), Qt::LeftButton, {}, freeTop(window_->surface()));
+            // Labels, beads, the panel and the bare surface take no focus and do nothing. The shapes
+            // are the surface's own drawing: a click on one is a click on the surface there.
+            QList<std::pair<QString, QPoint>> spots{{"surface", freeTop(window_->surface())}};
+            for (const Shape& item : window_->surface()->drawing().shapes())
+                if (item.isVisible()) spots.append({item.name(), item.figure().center()});
+            const QList<CaptionLabel*> labels =
+                window_->surface()->findChildren<CaptionLabel*>(Qt::FindDirectChildrenOnly);
+            const int at = pick(static_cast<int>(spots.size() + labels.size()));
+            if (at < spots.size()) {
+                note("click " + spots[at].first);
+                QTest::mouseClick(window_->surface(), Qt::LeftButton, {}, spots[at].second);
+            } else if (CaptionLabel* label = labels[at - spots.size()];
+                       label->isVisibleTo(window_) && label->width() > 0 && label->height() > 0) {
+                note("click " + label->objectName());
+                QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
             }
         } else if (roll < 98) {
             note("click INFORMAZIONI");
