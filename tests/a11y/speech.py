@@ -5,7 +5,7 @@
 what it said: the answer box when it takes the focus, the verdicts and the scores that moved, and
 never the number before the answer; then Alt+N from the answer box, the new-competition box
 answered No and Yes, and the goodbye box. The screen reader logs every utterance to its debug file
-as "SPEECH OUTPUT"; a stand-in for its speech-server client keeps it from waiting on a sound card.
+as "SPEECH OUTPUT"; it finds no speech-server client, so it never waits on a sound card.
 
 With --under-load, starts the program a few times on one core that it shares with the screen reader
 and two busy loops, and checks only that the answer box is announced at start, whichever of the
@@ -76,25 +76,21 @@ class DebugLog:
 def own_screen_reader(folder):
     """A copy of the screen reader's launcher under a process name of its own. The launcher looks
     for other readers of the same user by that name, and refuses to start beside one, or with
-    --replace kills it: a person's own reader, or another test's. Beside the copy, a stand-in for
-    the speech server's client: the folder of the script comes first on Python's path, before the
-    system's packages that the launcher puts ahead of PYTHONPATH."""
-    folder = os.path.join(folder, "screen-reader")
-    standin = os.path.join(folder, "speechd")
-    os.makedirs(standin)
-    with open(os.path.join(standin, "__init__.py"), "w") as f:
-        f.write("raise ImportError('no speech server on this machine')\n")
+    --replace kills it: a person's own reader, or another test's. The copy also finds no client for
+    the speech server, so that it logs what it would say without waiting on a sound card."""
     name = f"orca-test{os.getpid()}"[:15]  # the kernel keeps 15 characters of a process name
     with open("/usr/bin/orca") as f:
-        launcher = f.read()
+        shebang, launcher = f.read().split("\n", 1)
     for old, new in (("-x orca'", f"-x {name}'"), ("setProcessName('orca')", f"setProcessName('{name}')")):
         if old not in launcher:
             raise AssertionError(f"the screen reader's launcher no longer has {old}: a process name of "
                                  "its own cannot be given to it")
         launcher = launcher.replace(old, new)
+    # A module set to None in sys.modules fails every import of it, wherever the path leads.
+    launcher = "import sys\nsys.modules['speechd'] = None\n" + launcher
     path = os.path.join(folder, name)
     with open(path, "w") as f:
-        f.write(launcher)
+        f.write(shebang + "\n" + launcher)
     os.chmod(path, 0o755)
     return path
 
@@ -198,8 +194,9 @@ def main():
             right = after(mark, "the right verdict", lambda s: RIGHT in s)
             secret_kept("first exercise", number, log.said())
             spoken = " ".join(right)
+            # The button by its name; its role's word varies between releases.
             checks.check("right answer: says the button, the verdict and the scores it moved",
-                         "Nuovo calcolo pulsante" in spoken
+                         "Nuovo calcolo" in spoken
                          and f"{RIGHT} Risposte esatte: 1. Risposte totali: 1." in spoken, right)
             print("right answer:", right)
 
@@ -235,7 +232,7 @@ def main():
             mark = len(log.lines)
             ask_new_competition(d, nuovo)
             # Under load the screen reader can skip the question and say only the focused button.
-            asked = after(mark, "the box announced", lambda s: "INIZIAMO UNA NUOVA GARA  ?" in s or "pulsante" in s)
+            asked = after(mark, "the box announced", lambda s: "INIZIAMO UNA NUOVA GARA  ?" in s or s.startswith("No "))
             print("nuovo:", asked)
             mark = len(log.lines)
             d.key("Return")
@@ -246,7 +243,7 @@ def main():
             # Yes: a new window, its answer box said as at start.
             mark = len(log.lines)
             ask_new_competition(d, nuovo)
-            after(mark, "the box announced again", lambda s: "INIZIAMO UNA NUOVA GARA  ?" in s or "pulsante" in s)
+            after(mark, "the box announced again", lambda s: "INIZIAMO UNA NUOVA GARA  ?" in s or s.startswith("No "))
             mark = len(log.lines)
             d.key("s")
             fresh = after(mark, "the new window's answer box announced", lambda s: s.startswith("Risposta"))

@@ -218,7 +218,9 @@ class Desktop:
         if name not in DESKTOPS:
             return self.start_wm(name)
         commands, ready = DESKTOPS[name]
-        env = self.desktop_env()
+        # An X11 session, as a display manager says: later window managers (muffin 6) refuse to start
+        # without knowing.
+        env = dict(self.desktop_env(), XDG_SESSION_TYPE="x11")
         if "xfce4-panel" in name:
             channels = os.path.join(env["XDG_CONFIG_HOME"], "xfce4", "xfconf", "xfce-perchannel-xml")
             os.makedirs(channels, exist_ok=True)

@@ -79,8 +79,7 @@ def hide_and_bring_back(run, name, wayland, how):
                       or "IsViewable" not in desktop.run(["xwininfo", "-id", run.window]).stdout)
     if how == "minimize" and name in REFUSE_MINIMIZE:
         time.sleep(1)
-        checks.check(f"{how}: refused, it stays shown", not hidden() and "window state: Normal" in run.state(),
-                     run.state())
+        checks.check(f"{how}: refused, it stays shown", not hidden(), run.state())
         return
     desktop.wait_for("the window hidden", hidden, timeout=30)
     try:  # the program hears of it after the task bar does

@@ -86,7 +86,9 @@ def destroyed_from_outside(desktop):
 
 def closed_by_window_manager(desktop):
     desktop.launch()
-    desktop.xdotool("windowactivate", "--sync", desktop.window(TITLE))
+    window = desktop.window(TITLE)
+    desktop.xdotool("windowactivate", "--sync", window)
+    desktop.keyboard_on(window)  # openbox closes the window that has the keyboard
     desktop.xdotool("key", "alt+F4")  # openbox asks the window to close
 
 
