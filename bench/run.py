@@ -58,7 +58,7 @@ def alternate(rounds, first, second):
 
 
 def desktop(size, pin=None):
-    """Xvfb with openbox; both sides meet the same session bus, or both none (libdbus would
+    """The driver's X server with openbox; both sides meet the same session bus, or both none (libdbus would
     otherwise start a bus for the reference alone, which the drill declines to do)."""
     display = Desktop(size, wm="openbox")
     if not display.env.get("DBUS_SESSION_BUS_ADDRESS"):
@@ -239,8 +239,8 @@ def table(samples, args):
     print("(#) the bare window with the text box, the same size, repainted whole, offscreen;", end="  ")
     print("(L) the bare window with one line of text.")
     print(f"Target: median at most 1.2 times the reference's, or under one 60 Hz frame; one core: cpu {args.pin} "
-          "for Xvfb, openbox and both programs.")
-    print(f"Xvfb with openbox, release build, {args.rounds} alternating rounds "
+          "for the X server, openbox and both programs.")
+    print(f"A virtual X server (-noreset) with openbox, release build, {args.rounds} alternating rounds "
           f"({args.idle_rounds} for idle); session bus: {session_bus()}; {machine()}")
 
 

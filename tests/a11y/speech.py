@@ -75,8 +75,8 @@ class DebugLog:
 
 def own_screen_reader(folder):
     """A copy of the screen reader's launcher under a process name of its own. The launcher looks
-    for other readers of the same user by that name, and refuses to start beside one, or with
-    --replace kills it: a person's own reader, or another test's. The copy also finds no client for
+    for other readers of the same user by that name, and refuses to start beside one, or, told to
+    take over, kills it: a person's own reader, or another test's. The copy also finds no client for
     the speech server, so that it logs what it would say without waiting on a sound card."""
     name = f"orca-test{os.getpid()}"[:15]  # the kernel keeps 15 characters of a process name
     with open("/usr/bin/orca") as f:

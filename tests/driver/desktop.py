@@ -354,6 +354,15 @@ class Desktop:
         return self.wait_for(f"a window named {title}",
                              lambda: self.run(search, check=False).stdout.split()[:1], timeout=timeout)[0]
 
+    def focus(self):
+        """The window that has the X keyboard focus, by its id as xdotool gives it."""
+        return self.run(["xdotool", "getwindowfocus"], check=False).stdout.strip()
+
+    def keyboard_on(self, window, timeout=30):
+        """Waits until the window has the X keyboard focus: keys sent before that are lost."""
+        self.wait_for("the keyboard on the window", lambda: self.focus() == window, timeout=timeout)
+        return window
+
     def xprop(self, *args):
         return self.run(["xprop", *args], check=False).stdout
 

@@ -52,7 +52,7 @@ class Run:
         return self.desktop.xprop("-id", self.window, "WM_STATE", "_NET_WM_STATE", "_NET_WM_ALLOWED_ACTIONS")
 
     def focused(self):
-        return self.desktop.run(["xdotool", "getwindowfocus"], check=False).stdout.strip() == self.window
+        return self.desktop.focus() == self.window
 
     def client_area(self):
         info = self.desktop.run(["xwininfo", "-id", self.window]).stdout
@@ -175,9 +175,7 @@ def play(desktop, args, checks, shot):
         x, y, w, h = Run(desktop, box, checks).client_area()
         desktop.xdotool("mousemove", str(x + w - 45), str(y + h - 25), "click", "1")
     else:
-        desktop.wait_for("the goodbye box to have the keyboard",
-                         lambda: desktop.run(["xdotool", "getwindowfocus"], check=False).stdout.strip() == box,
-                         timeout=30)
+        desktop.keyboard_on(box)
         run.keys("Return")
     code = program.wait(timeout=30)
     checks.check("Alt+X and Enter end the program with status 0", code == 0, f"exit code {code}")

@@ -46,12 +46,6 @@ class Desktop(desktop.Desktop):
         """The drill as it shows now, found by its message panel."""
         return locate_drill(self.screen, wait=self.wait_for)
 
-    def keyboard_on(self, window):
-        """Waits until the window has the X keyboard focus: keys sent before that are lost."""
-        self.wait_for("the keyboard on the window",
-                      lambda: self.run(["xdotool", "getwindowfocus"], check=False).stdout.strip() == window,
-                      timeout=30)
-
     def finish(self, timeout=20):
         """The program's exit status (negative: killed by that signal) and what it printed."""
         if not self.program:

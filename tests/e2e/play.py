@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Contavel developers
 """Plays the drill as a child would, through a real X server: reads the number off the beads on
-screen, types it, and checks what the window shows. Runs on a bare Xvfb display (no window manager)
+screen, types it, and checks what the window shows. Runs on a bare virtual X display (no window manager)
 or under a window manager, on a screen of any size and at any Qt scale factor; where the layout does
 not fit, the drawing is scaled down and every place below is scaled with it.
 
-With --desktop, plays it on one of the desktops that the driver starts (a window manager on Xvfb or a
+With --desktop, plays it on one of the desktops that the driver starts (a window manager on a virtual X server or a
 Wayland compositor's XWayland) as a child at a school desktop would: ten digits typed at once from
 the moment the window shows, a right answer, the window hidden and brought back, Alt+X.
 
@@ -374,16 +374,10 @@ def main():
         # "nuovo" on the menu bar, just above the client area: No keeps everything, Yes starts afresh.
         nuovo = (origin[0] + round(NUOVO_ON_MENU_BAR[0] * qt_scale), origin[1] + round(NUOVO_ON_MENU_BAR[1] * qt_scale))
 
-        def keyboard_on(box):
-            # A box is named before it is shown and given the keyboard; a key sent earlier is lost.
-            wait_for("the box to have the keyboard",
-                     lambda: subprocess.run(["xdotool", "getwindowfocus"], env=env, capture_output=True,
-                                            text=True, timeout=20).stdout.strip() == box, timeout=30)
-            return box
-
         def ask_new_competition():
             run(["xdotool", "mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1"], env)
-            return keyboard_on(desktop.window("^INIZIARE NUOVA GARA$", timeout=30, visible=False))
+            # A box is named before it is shown and given the keyboard; a key sent earlier is lost.
+            return desktop.keyboard_on(desktop.window("^INIZIARE NUOVA GARA$", timeout=30, visible=False))
 
         ask_new_competition()
         run(["xdotool", "key", "Return"], env)
@@ -405,7 +399,7 @@ def main():
         checks.check("goodbye box is up while the program runs", program.poll() is None)
         desktop.find(program).vital = False  # from here on it is meant to end
         run(["xdotool", "windowactivate", "--sync", box], env) if args.wm else None
-        keyboard_on(box)
+        desktop.keyboard_on(box)
         run(["xdotool", "key", "Return"], env)
         code = program.wait(timeout=30)
         checks.check("program ends when the goodbye box closes", code == 0, f"exit code {code}")
