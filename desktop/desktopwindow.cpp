@@ -19,7 +19,11 @@ DesktopWindow::~DesktopWindow() {
 }
 
 void DesktopWindow::showMaximized() {
-    x11::allowMaximize(window_->winId(), true); // the native window and its hints exist from here on
+    const WId id = window_->winId(); // the native window and its hints exist from here on
+    x11::allowMaximize(id, true);
+    // Where a utility window would float at its normal size (sway), it is mapped as a normal one,
+    // which is tiled: filling the screen, and maximized in the window manager's own words.
+    if (x11::floatsUtilityWindows()) x11::setWindowType(id, {});
     window_->showMaximized();
     shown_ = true;
     firstExpose_ = true;
@@ -54,7 +58,8 @@ void DesktopWindow::onExposed() {
         firstExpose_ = false;
         x11::allowMaximize(window_->winId(), false);
         x11::takeKeyboard(window_->winId());
-        // A window manager that floats the window instead (sway) says so, and leaves it at its normal size.
+        // A window manager that has refused the maximize request by now says so, and leaves the window
+        // at its normal size.
         if (!x11::saysMaximized(window_->winId())) fillScreen();
     }
     if (!hidden_) return;

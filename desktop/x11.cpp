@@ -46,6 +46,8 @@ enum Atom {
     MotifHints,
     WindowTypeAtom,
     WindowTypeNormal,
+    WmName,
+    Utf8String,
     atomCount
 };
 
@@ -57,7 +59,7 @@ xcb_atom_t atom(xcb_connection_t* c, Atom which) {
             {"WM_S0", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_STATE",
              "_NET_WM_STATE_SKIP_TASKBAR", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE_MAXIMIZED_VERT",
              "_NET_WM_STATE_MAXIMIZED_HORZ", "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE",
-             "_NET_WM_WINDOW_TYPE_NORMAL"});
+             "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_NAME", "UTF8_STRING"});
         static_assert(names.size() == atomCount, "one name for each atom");
         std::array<xcb_intern_atom_cookie_t, atomCount> cookies{};
         for (std::size_t i = 0; i < atomCount; ++i)
@@ -88,6 +90,15 @@ void setProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, name, type, 32,
                         static_cast<std::uint32_t>(values.size()), values.data());
     xcb_flush(c);
+}
+
+// A text property's bytes, empty when it is missing or of another type.
+QByteArray text(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
+    const auto cookie = xcb_get_property(c, 0, window, name, type, 0, 256);
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
+    if (!reply || reply->format != 8 || reply->type != type) return {};
+    return {static_cast<const char*>(xcb_get_property_value(reply.get())),
+            xcb_get_property_value_length(reply.get())};
 }
 
 bool viewable(xcb_connection_t* c, xcb_window_t window) {
@@ -159,6 +170,13 @@ bool saysMaximized(WId window) {
     const auto state = property(c, static_cast<xcb_window_t>(window), atom(c, State), XCB_ATOM_ATOM);
     const auto has = [&state](xcb_atom_t a) { return std::ranges::find(state, a) != state.end(); };
     return has(atom(c, StateMaximizedVert)) && has(atom(c, StateMaximizedHorz));
+}
+
+bool floatsUtilityWindows() {
+    xcb_connection_t* c = connection();
+    if (!c) return false;
+    const auto check = property(c, rootOf(c), atom(c, SupportingWmCheck), XCB_ATOM_WINDOW);
+    return !check.empty() && text(c, check.front(), atom(c, WmName), atom(c, Utf8String)) == "wlroots wm";
 }
 
 WindowType windowType(WId window) {
@@ -271,6 +289,9 @@ void setSkipTaskbar(WId, bool) {}
 void allowMaximize(WId, bool) {}
 bool saysMaximized(WId) {
     return true;
+}
+bool floatsUtilityWindows() {
+    return false;
 }
 WindowType windowType(WId) {
     return {};

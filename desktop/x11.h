@@ -30,6 +30,11 @@ void allowMaximize(WId window, bool allow);
 // Whether the window's state, as the window manager keeps it, says maximized both ways.
 bool saysMaximized(WId window);
 
+// Whether the window manager is the one of the wlroots compositors, of which sway floats a utility
+// window at its normal size whatever it asks and maximizes only the windows it tiles, deciding by the
+// type the window has when it is mapped.
+bool floatsUtilityWindows();
+
 // The window's type as the window manager reads it. Some (metacity, marco, mutter) keep a utility
 // window off the task bar and out of Alt+Tab whatever it asks, even while it is minimized.
 using WindowType = std::vector<std::uint32_t>;

@@ -16,6 +16,7 @@ usage: desktop.py [--screen WxH] [--wm NAME | --desktop NAME] -- COMMAND [ARG...
 """
 
 import argparse
+import glob
 import os
 import pwd
 import re
@@ -311,6 +312,9 @@ class Desktop:
                                          timeout=60) + ["", ""]
         if auth:
             self.env["XAUTHORITY"] = auth
+        if name == "sway":
+            # Its command socket, as its session's programs (swaymsg) find it; it is up before its exec.
+            self.env["SWAYSOCK"] = glob.glob(os.path.join(env["XDG_RUNTIME_DIR"], "sway-ipc.*.sock"))[0]
         self.compositor_env = env
         return display
 

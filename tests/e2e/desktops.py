@@ -10,6 +10,7 @@ usage: desktops.py PROGRAM NAME [--shots DIR]
 """
 
 import argparse
+import json
 import os
 import re
 import subprocess
@@ -32,9 +33,12 @@ PANEL_TASK = {"xfwm4+xfce4-panel": (200, 13)}
 TASK_BAR_ONLY = {"kwin_x11"}
 # The desktops' own show-desktop keys, as they come.
 SHOW_DESKTOP = {"marco": "ctrl+alt+d"}
-# Window managers that refuse to minimize the window: a refusal is told by the window still shown
-# a while after the request; every other one must hide it.
-REFUSE_MINIMIZE = {"mutter", "gnome-shell"}
+# Window managers that refuse to minimize the window (sway, while it has the keyboard): a refusal is
+# told by the window still shown a while after the request; every other one must hide it.
+REFUSE_MINIMIZE = {"mutter", "gnome-shell", "sway"}
+# Desktops whose workspace keys the test cannot press (a compositor hears no X key): the commands
+# those keys run, to another workspace and back to the first.
+WORKSPACES = {"sway": (["swaymsg", "workspace", "number", "2"], ["swaymsg", "workspace", "number", "1"])}
 
 
 class Run:
@@ -59,24 +63,38 @@ class Run:
         return tuple(int(re.search(field + r":\s+(-?\d+)", info)[1])
                      for field in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
+    def shown_by_sway(self):
+        """Whether sway shows the window: it stays mapped on a workspace out of sight."""
+        def views(node):
+            yield node
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                yield from views(child)
+        tree = json.loads(self.desktop.run(["swaymsg", "-r", "-t", "get_tree"]).stdout)
+        return any(view.get("window") == int(self.window) and view.get("visible") for view in views(tree))
+
     def verdict(self, drill, colour):
         self.desktop.wait_for("the verdict", lambda: drill.look().verdict_pixels(colour) > 20, timeout=30)
 
 
 def hide_and_bring_back(run, name, wayland, how):
-    """Hides the window (how: an outside minimize, as a stray click on a panel would, or the desktop's
-    show-desktop key) and brings it back as the child would: from the panel's task button, Alt+Tab
-    where the window manager hears the X keyboard, and with the activation request a task bar sends
-    where the test has no task bar to click: under a compositor (XWayland's test keys reach X clients
-    only), and under kwin_x11, whose Alt+Tab restores nothing without the rest of its desktop."""
+    """Hides the window (how: an outside minimize, as a stray click on a panel would, the desktop's
+    show-desktop key, or another workspace) and brings it back as the child would: from the panel's
+    task button, Alt+Tab where the window manager hears the X keyboard, back to the first workspace,
+    and with the activation request a task bar sends where the test has no task bar to click: under a
+    compositor (XWayland's test keys reach X clients only), and under kwin_x11, whose Alt+Tab
+    restores nothing without the rest of its desktop."""
     desktop, checks = run.desktop, run.checks
     if how == "minimize":
         desktop.xdotool("windowminimize", run.window)
+    elif how == "another workspace":
+        desktop.run(WORKSPACES[name][0])
     else:
         run.keys(SHOW_DESKTOP[name])
-    # Minimized (a compositing window manager keeps it mapped: muffin), or unmapped.
-    hidden = lambda: ("window state: Iconic" in run.state()
-                      or "IsViewable" not in desktop.run(["xwininfo", "-id", run.window]).stdout)
+    if how == "another workspace":
+        hidden = lambda: not run.shown_by_sway()
+    else:  # minimized (a compositing window manager keeps it mapped: muffin), or unmapped
+        hidden = lambda: ("window state: Iconic" in run.state()
+                          or "IsViewable" not in desktop.run(["xwininfo", "-id", run.window]).stdout)
     if how == "minimize" and name in REFUSE_MINIMIZE:
         time.sleep(1)
         checks.check(f"{how}: refused, it stays shown", not hidden(), run.state())
@@ -88,7 +106,9 @@ def hide_and_bring_back(run, name, wayland, how):
     except Failure:
         checks.check(f"{how}: hidden, it is on the task bar", False, run.state())
     for attempt in range(3):  # a loaded window manager may miss the first try; the child tries again
-        if wayland or name in TASK_BAR_ONLY:
+        if how == "another workspace":
+            desktop.run(WORKSPACES[name][1])
+        elif wayland or name in TASK_BAR_ONLY:
             desktop.xdotool("windowactivate", run.window)  # as a task bar asks, from a pager
         elif name in PANEL_TASK:
             desktop.xdotool("mousemove", *map(str, PANEL_TASK[name]), "click", "1")
@@ -151,7 +171,8 @@ def play(desktop, args, checks, shot):
         checks.check("ten digits typed at once from the start landed; the right answer is judged right",
                      False, "no yellow verdict")
 
-    for how in ["minimize", *(["show desktop"] if args.name in SHOW_DESKTOP else [])]:
+    for how in ["minimize", *(["show desktop"] if args.name in SHOW_DESKTOP else []),
+                *(["another workspace"] if args.name in WORKSPACES else [])]:
         hide_and_bring_back(run, args.name, wayland, how)
 
     # Back, the keys land again: Enter for the next exercise, its right answer.
