@@ -8,6 +8,7 @@
 #include "drawingicon.h"
 #include "picturebutton.h"
 #include "surface.h"
+#include "svgpicture.h"
 #include "textbox.h"
 
 #include <QFontDatabase>
@@ -61,7 +62,7 @@ QIcon picture(const char* base, const char* disabled) {
 }
 
 static QCursor pointerFrom(const char* resource, int size) {
-    return QCursor(QPixmap::fromImage(renderedSvg(QString::fromUtf8(resource), QSize(size, size))), size / 2,
+    return QCursor(QPixmap::fromImage(pictureImage(QString::fromUtf8(resource), QSize(size, size))), size / 2,
                    size / 2);
 }
 
