@@ -192,13 +192,14 @@ Controls buildControls(std::span<const Control> rows, Surface* surface, double s
         applyPointer(widget, row.pointer, square);
         widget->setEnabled(row.enabled);
         widget->setVisible(row.visible);
+        // Placed before a caption is given: the caption is then measured once, in its own font.
+        place(widget, row, scale);
         if (auto* label = qobject_cast<CaptionLabel*>(widget)) {
             if (row.accessibleName) label->setNameFormat(QString::fromUtf8(row.accessibleName));
             label->setCaption(QString::fromUtf8(row.text));
         } else if (row.accessibleName) {
             widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
         }
-        place(widget, row, scale);
         made.add(widget);
     }
     return made;
