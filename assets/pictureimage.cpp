@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "svgpicture.h"
+#include "pictureimage.h"
+
+#include <QImageReader>
 
 QImage pictureImage(const QString& file, QSize size) {
     if (size.width() == size.height()) {
@@ -11,5 +13,8 @@ QImage pictureImage(const QString& file, QSize size) {
                           picture.side * 4, QImage::Format_ARGB32_Premultiplied);
         }
     }
-    return renderedSvg(file, size);
+    // Named, the format is the only plugin the reader loads.
+    QImageReader reader(file, "svg");
+    reader.setScaledSize(size);
+    return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QTextStream(&file) << "// Written by prerender when the program was built.\n"
-                          "#include \"svgpicture.h\"\n\n"
+                          "#include \"pictureimage.h\"\n\n"
                           "namespace {\n"
                        << arrays << "const PrerenderedPicture pictures[] = {\n"
                        << table

@@ -5,20 +5,6 @@
 #include <QImage>
 #include <QString>
 
-#include <span>
-
-// An SVG picture rendered at one size straight through the SVG renderer: no image plugin is looked
-// for, as reading it through an image reader would.
+// An SVG picture rendered at one size straight through the SVG renderer, as the pictures the program
+// is built with are rendered.
 QImage renderedSvg(const QString& file, QSize size);
-
-// The same picture at a size the window shows on a screen of normal density, rendered when the
-// program was built (pixel for pixel what renderedSvg gives); other sizes are rendered as asked for.
-QImage pictureImage(const QString& file, QSize size);
-
-// The pictures rendered when the program was built, as they were rendered then.
-struct PrerenderedPicture {
-    const char* file; // resource path
-    int side;         // pixels, square
-    const quint32* pixels;
-};
-std::span<const PrerenderedPicture> prerenderedPictures();

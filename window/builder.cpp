@@ -7,8 +7,8 @@
 #include "characterlimit.h"
 #include "drawingicon.h"
 #include "picturebutton.h"
+#include "pictureimage.h"
 #include "surface.h"
-#include "svgpicture.h"
 #include "textbox.h"
 
 #include <QFontDatabase>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "drawingicon.h"
 
-#include "svgpicture.h"
+#include "pictureimage.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The pictures rendered when the program was built are the ones the SVG renderer draws now, pixel
-// for pixel, and a size that was not rendered then is drawn as asked for.
+// for pixel, and a size that was not rendered then is drawn as asked for, as the renderer draws it.
+#include "pictureimage.h"
 #include "svgpicture.h"
 
 #include <QGuiApplication>
