@@ -7,6 +7,7 @@
 #include "characterlimit.h"
 #include "drawingicon.h"
 #include "picturebutton.h"
+#include "pictureimage.h"
 #include "surface.h"
 #include "textbox.h"
 
@@ -61,7 +62,7 @@ QIcon picture(const char* base, const char* disabled) {
 }
 
 static QCursor pointerFrom(const char* resource, int size) {
-    return QCursor(QPixmap::fromImage(renderedSvg(QString::fromUtf8(resource), QSize(size, size))), size / 2,
+    return QCursor(QPixmap::fromImage(pictureImage(QString::fromUtf8(resource), QSize(size, size))), size / 2,
                    size / 2);
 }
 
@@ -191,13 +192,14 @@ Controls buildControls(std::span<const Control> rows, Surface* surface, double s
         applyPointer(widget, row.pointer, square);
         widget->setEnabled(row.enabled);
         widget->setVisible(row.visible);
+        // Placed before a caption is given: the caption is then measured once, in its own font.
+        place(widget, row, scale);
         if (auto* label = qobject_cast<CaptionLabel*>(widget)) {
             if (row.accessibleName) label->setNameFormat(QString::fromUtf8(row.accessibleName));
             label->setCaption(QString::fromUtf8(row.text));
         } else if (row.accessibleName) {
             widget->setAccessibleName(QString::fromUtf8(row.accessibleName));
         }
-        place(widget, row, scale);
         made.add(widget);
     }
     return made;

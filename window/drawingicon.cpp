@@ -2,21 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "drawingicon.h"
 
+#include "pictureimage.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
-
-QImage renderedSvg(const QString& file, QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer drawing(file);
-    QPainter painter(&image);
-    drawing.render(&painter);
-    return image;
-}
 
 DrawingIconEngine::DrawingIconEngine(QString normal, QString disabled)
     : normal_(std::move(normal))
@@ -27,7 +19,7 @@ QPixmap DrawingIconEngine::drawn(const QString& base, const QSize& size) const {
     const QString key = QStringLiteral("contavel:%1:%2x%3").arg(file).arg(size.width()).arg(size.height());
     QPixmap result;
     if (QPixmapCache::find(key, &result)) return result;
-    result = QPixmap::fromImage(renderedSvg(file, size));
+    result = QPixmap::fromImage(pictureImage(file, size));
     QPixmapCache::insert(key, result);
     return result;
 }

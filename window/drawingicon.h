@@ -3,12 +3,7 @@
 #pragma once
 
 #include <QIconEngine>
-#include <QImage>
 #include <QString>
-
-// An SVG picture rendered at one size straight through the SVG renderer: no image plugin is looked
-// for, as reading it through an image reader would.
-QImage renderedSvg(const QString& file, QSize size);
 
 // An icon drawn from SVG pictures at exactly the size asked for, in device pixels, so that it stays
 // sharp at any scale: the small drawing below 24 pixels, the large one from there up. The SVG icon
