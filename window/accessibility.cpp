@@ -126,6 +126,14 @@ void admit(QWidget* control) {
     control->setProperty(admittedProperty, true);
 }
 
+void describe(QWidget* control, const QString& description) {
+    if (control->accessibleDescription() == description) return;
+    // Qt makes the next one when it is asked for, with an id of its own.
+    if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(control))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    control->setAccessibleDescription(description);
+}
+
 bool isKeptOut(const QObject* object) {
     const auto* widget = qobject_cast<const QWidget*>(object);
     return widget && qobject_cast<const Surface*>(widget->parentWidget()) &&
