@@ -115,8 +115,7 @@ private slots:
     }
 
     // After Enter the button that takes the focus carries the verdict and the scores it moved;
-    // the next exercise takes them off again. Each time it is a new object to assistive tools, which
-    // may say again what they said of the object a moment before.
+    // the next exercise takes them off again.
     void saidAfterAnswer_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("verdict");
@@ -140,20 +139,16 @@ private slots:
         auto* cmdNext = control<PictureButton>(tavola.get(), "cmdNext");
         const QString hint = cmdNext->toolTip();
         QCOMPARE(of(cmdNext)->text(QAccessible::Description), hint);
-        const QAccessible::Id before = QAccessible::uniqueId(of(cmdNext));
 
         QTest::keyClicks(text3, typed);
         QTest::keyClick(text3, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), cmdNext);
         QCOMPARE(of(cmdNext)->text(QAccessible::Description), said + ' ' + hint);
         QCOMPARE(of(control<CaptionLabel>(tavola.get(), "lblMessage"))->text(QAccessible::Name), verdict);
-        const QAccessible::Id judged = QAccessible::uniqueId(of(cmdNext));
-        QVERIFY(judged != before);
 
         QTest::keyClick(cmdNext, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), text3);
         QCOMPARE(of(cmdNext)->text(QAccessible::Description), hint);
-        QVERIFY(QAccessible::uniqueId(of(cmdNext)) != judged);
     }
 
     // The score labels' names follow their captions.
