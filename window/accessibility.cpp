@@ -126,6 +126,16 @@ void admit(QWidget* control) {
     control->setProperty(admittedProperty, true);
 }
 
+void describe(QWidget* control, const QString& description) {
+    if (control->accessibleDescription() == description) return;
+    // Qt makes the next one when it is asked for, with an id of its own. Each costs Qt a few hundred
+    // bytes until the control goes: only while an assistive tool listens.
+    if (QAccessible::isActive())
+        if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(control))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    control->setAccessibleDescription(description);
+}
+
 bool isKeptOut(const QObject* object) {
     const auto* widget = qobject_cast<const QWidget*>(object);
     return widget && qobject_cast<const Surface*>(widget->parentWidget()) &&

@@ -3,6 +3,7 @@
 #pragma once
 
 class QObject;
+class QString;
 class QWidget;
 
 // What assistive tools (screen readers, magnifiers) see of the window. The exercise's number lives
@@ -18,5 +19,11 @@ void install();
 // object lists them and their events go nowhere, from their construction on.
 void admit(QWidget* control);
 bool isKeptOut(const QObject* object);
+
+// Gives the control a new description (empty: back to its tooltip). Screen readers may keep what
+// they said of an object for a while (Orca 48: up to two seconds) and say it again when the object
+// takes the focus within that time, so the control meets them as a new object, of which nothing
+// has been said yet.
+void describe(QWidget* control, const QString& description);
 
 } // namespace a11y

@@ -211,7 +211,7 @@ void Tavola::nuovoCalcolo() {
     text3_->setText({}); // unlike clear(), this empties the undo history too
     surface_->setBackground(toQColor(drill::tintaSfondo(gara_)));
     paintGradient();
-    cmdNext_->setAccessibleDescription({}); // back to its tooltip, now that the focus has left it
+    a11y::describe(cmdNext_, {}); // back to its tooltip, now that the focus has left it
     judged_ = false;
     if (stays)
         text3_->announce(cmdNext_->accessibleName() + QStringLiteral(". ") + text3_->accessibleName() + '.');
@@ -249,7 +249,7 @@ void Tavola::onAnswerKey(const QKeyEvent& key) {
                                   : QString::fromUtf8(layout::wrongVerdict) + text1_->text();
     // A screen reader speaks the description of the button that takes the focus: the verdict and
     // the scores go there before the focus does, so they are said once, with the button.
-    cmdNext_->setAccessibleDescription(announcement(verdict, right));
+    a11y::describe(cmdNext_, announcement(verdict, right));
     cmdNext_->setFocus();
     if (right) {
         showVerdict(toQColor(layout::rightColour), verdict);

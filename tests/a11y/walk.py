@@ -235,6 +235,9 @@ def main():
             check_focus("start", nodes, "text", "Risposta")
             check_secret("start", number, nodes, listener.events)
             hint = next(n["description"] for n in nodes if n["name"] == "Nuovo calcolo")
+            # Where the button is: a new object at each new description, so that a screen reader that
+            # keeps what it said of an object for a moment says the new one.
+            button = [next(n["path"] for n in nodes if n["name"] == "Nuovo calcolo")]
 
             # Round 1: the right answer.
             mark = len(listener.events)
@@ -255,6 +258,7 @@ def main():
             said = next((n["description"] for n in nodes if n["name"] == "Nuovo calcolo"), "")
             checks.check("right answer: the button says the verdict and the scores it moved",
                          said == f"{RIGHT} Risposte esatte: 1. Risposte totali: 1. {hint}", said)
+            button.append(next((n["path"] for n in nodes if n["name"] == "Nuovo calcolo"), None))
             checks.check("right answer: the message is named with the verdict",
                          ("label", RIGHT) in [(n["role"], n["name"]) for n in nodes])
             check_names("right answer", nodes)
@@ -267,6 +271,7 @@ def main():
             score.update(esatte=1, totali=1)
             nodes = tree()
             check_focus("next exercise", nodes, "text", "Risposta")
+            button.append(next((n["path"] for n in nodes if n["name"] == "Nuovo calcolo"), None))
             check_names("next exercise", nodes)
             check_secret("next exercise", number, nodes, listener.events[mark:])
             wrong = str((number + 1) % 10000)
@@ -279,6 +284,9 @@ def main():
             said = next((n["description"] for n in nodes if n["name"] == "Nuovo calcolo"), "")
             checks.check("wrong answer: the button says the verdict and the scores it moved",
                          said == f"Sbagliato!! {number}. Risposte errate: 1. Risposte totali: 2. {hint}", said)
+            button.append(next((n["path"] for n in nodes if n["name"] == "Nuovo calcolo"), None))
+            checks.check("the button is a new object at each new description (start, right, next, wrong)",
+                         None not in button and len(set(button)) == len(button), button)
             words = desk.words_of(args.numlett_words, number)
             checks.check("wrong answer: the number's word was never heard",
                          not any(words and words in t for e in listener.events[mark:] for t in e["texts"]))

@@ -353,10 +353,24 @@ class Desktop:
         return self.run(["xdotool", *args], timeout=timeout).stdout
 
     def window(self, title, timeout=20, visible=True):
-        """The first window whose name matches title, waited for while everything vital runs."""
+        """The first window whose name matches title, waited for while everything vital runs. The
+        desktop's own windows do not count: mutter 48 draws each frame in a window of a helper of its
+        own, named as the window it frames, which has neither the window's state nor the keyboard."""
         search = ["xdotool", "search", *(["--onlyvisible"] if visible else []), "--name", title]
-        return self.wait_for(f"a window named {title}",
-                             lambda: self.run(search, check=False).stdout.split()[:1], timeout=timeout)[0]
+        return self.wait_for(f"a window named {title}", lambda: [
+            w for w in self.run(search, check=False).stdout.split() if not self.desktops_own(w)][:1],
+            timeout=timeout)[0]
+
+    def desktops_own(self, window):
+        """Whether the window manager or the compositor, or a helper that it started, made the window."""
+        pid = re.search(r"= (\d+)", self.xprop("-id", window, "_NET_WM_PID"))
+        desktop = {self.wm.pid} if self.wm else set()
+        if self.compositor:
+            desktop.add(self.server.popen.pid)
+        try:
+            return bool(pid) and os.getsid(int(pid[1])) in desktop
+        except ProcessLookupError:
+            return False
 
     def focus(self):
         """The window that has the X keyboard focus, by its id as xdotool gives it."""
