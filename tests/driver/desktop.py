@@ -188,7 +188,8 @@ class Desktop:
     def start_wm(self, name):
         """Starts a window manager with a home of its own (nothing of its lands in the real one) and
         waits until it manages windows: it names itself before it can, its client list shows when it
-        can."""
+        can. One that was killed leaves its client list behind: after a restart, wait for what the new
+        one does to the windows."""
         home = os.path.join(self.work, "wm-home")
         os.makedirs(home, exist_ok=True)
         env = dict(self.env, HOME=home, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home)

@@ -111,6 +111,13 @@ def answer_wrong(desktop, checks, when):
         checks.check(f"{when}: the keys reach the answer box", False, str(error))
 
 
+def framed(desktop, window):
+    """Whether a window manager has put the window in a frame of its own: its parent is not the root."""
+    tree = desktop.run(["xwininfo", "-tree", "-id", window], check=False).stdout
+    ids = dict(re.findall(r"(Root|Parent) window id: (0x[0-9a-f]+)", tree))
+    return len(ids) == 2 and ids["Root"] != ids["Parent"]
+
+
 def window_manager_dies_and_returns(desktop, checks):
     desktop.launch()
     window = desktop.window(TITLE)
@@ -124,9 +131,11 @@ def window_manager_dies_and_returns(desktop, checks):
         checks.check("window manager gone: the window takes the keyboard", False, str(error))
     answer_wrong(desktop, checks, "window manager gone")
     desktop.start_wm("openbox")
-    desktop.wait_for("the window managed again",
-                     lambda: "0x%x" % int(window) in desktop.xprop("-root", "_NET_CLIENT_LIST"))
-    desktop.keyboard_on(window)  # the window manager gives it back
+    # The dead one's client list is still on the root, and the window still has the keyboard: openbox
+    # takes the keyboard first, then frames the window, then gives the keyboard back. A key sent
+    # before that is lost.
+    desktop.wait_for("the window framed again", lambda: framed(desktop, window))
+    desktop.keyboard_on(window)
     desktop.xdotool("key", "Return")  # the focus is on the new-exercise button
     desktop.wait_for("the next exercise", lambda: is_gradient(desktop.drill().look().background()), timeout=30)
     answer_wrong(desktop, checks, "window manager back")
