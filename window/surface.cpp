@@ -45,6 +45,11 @@ void Surface::setShapeVisible(Shape& shape, bool visible) {
 
 void Surface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    paintArea(painter, event->region());
+}
+
+void Surface::paintArea(QPainter& painter, const QRegion& area) {
+    const QRect bounds = area.boundingRect();
     // Each pixel is filled once: the background only where no band lies. Bands span the width, so
     // what they cover is a few runs of rows, taken off the region once rather than band by band.
     std::vector<std::pair<int, int>> covered;
@@ -52,20 +57,20 @@ void Surface::paintEvent(QPaintEvent* event) {
     for (const Band& band : bands_) {
         const int y0 = pixelRow(band.top, band.scale);
         const int y1 = pixelRow(band.bottom, band.scale);
-        const QRect area = QRect(0, y0, width(), y1 - y0) & event->rect();
-        if (area.isEmpty()) continue;
-        painter.fillRect(area, band.colour);
-        covered.emplace_back(area.top(), area.bottom() + 1);
+        const QRect filled = QRect(0, y0, width(), y1 - y0) & bounds;
+        if (filled.isEmpty()) continue;
+        painter.fillRect(filled, band.colour);
+        covered.emplace_back(filled.top(), filled.bottom() + 1);
     }
     std::sort(covered.begin(), covered.end());
-    QRegion uncovered = event->region();
+    QRegion uncovered = area;
     for (std::size_t i = 0; i < covered.size();) {
         auto [top, bottom] = covered[i];
         for (++i; i < covered.size() && covered[i].first <= bottom; ++i)
             bottom = std::max(bottom, covered[i].second);
         uncovered -= QRect(0, top, width(), bottom - top);
     }
-    for (const QRect& area : uncovered)
-        painter.fillRect(area, background_);
-    drawing_.paint(painter, event->rect());
+    for (const QRect& rest : uncovered)
+        painter.fillRect(rest, background_);
+    drawing_.paint(painter, bounds);
 }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QRegion>
 #include <QWidget>
 
 #include <span>
@@ -43,6 +44,9 @@ public:
     const Drawing& drawing() const { return drawing_; }
     // Shows or hides a shape of the drawing; only its own place is painted again.
     void setShapeVisible(Shape& shape, bool visible);
+
+    // Paints the area as the surface shows it behind its controls, in its own coordinates.
+    void paintArea(QPainter& painter, const QRegion& area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
