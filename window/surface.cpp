@@ -49,6 +49,40 @@ void Surface::paintEvent(QPaintEvent* event) {
 }
 
 void Surface::paintArea(QPainter& painter, const QRegion& area) {
+    // The strip's rows are whole pixels only where a unit of the drawing is one.
+    if (!bands_.isEmpty() && painter.device()->devicePixelRatioF() == 1) {
+        const QBrush strip(rows());
+        for (const QRect& part : area)
+            painter.fillRect(part, strip);
+    } else {
+        paintBands(painter, area);
+    }
+    drawing_.paint(painter, area.boundingRect());
+}
+
+const QImage& Surface::rows() {
+    // Every exercise paints the same gradient again, over a new tint that it hides.
+    if (!rows_.isNull() && rows_.height() == height() && rowsBands_ == bands_ &&
+        (!rowsShowBackground_ || rowsBackground_ == background_))
+        return rows_;
+    rowsBackground_ = background_;
+    rowsBands_ = bands_;
+    constexpr int strip = 64; // pixels copied at a time
+    rows_ = QImage(strip, std::max(1, height()), QImage::Format_RGB32);
+    rows_.fill(background_);
+    std::vector<bool> covered(rows_.height());
+    QPainter painter(&rows_);
+    for (const Band& band : bands_) {
+        const int y0 = std::clamp(pixelRow(band.top, band.scale), 0, rows_.height());
+        const int y1 = std::clamp(pixelRow(band.bottom, band.scale), y0, rows_.height());
+        painter.fillRect(QRect(0, y0, strip, y1 - y0), band.colour);
+        std::fill(covered.begin() + y0, covered.begin() + y1, true);
+    }
+    rowsShowBackground_ = std::find(covered.begin(), covered.end(), false) != covered.end();
+    return rows_;
+}
+
+void Surface::paintBands(QPainter& painter, const QRegion& area) {
     const QRect bounds = area.boundingRect();
     // Each pixel is filled once: the background only where no band lies. Bands span the width, so
     // what they cover is a few runs of rows, taken off the region once rather than band by band.
@@ -72,5 +106,4 @@ void Surface::paintArea(QPainter& painter, const QRegion& area) {
     }
     for (const QRect& rest : uncovered)
         painter.fillRect(rest, background_);
-    drawing_.paint(painter, bounds);
 }

@@ -5,6 +5,7 @@
 #include "harness.h"
 
 #include "captionlabel.h"
+#include "surface.h"
 
 #include <QLineEdit>
 #include <QStyle>
@@ -78,6 +79,30 @@ private slots:
         const QImage after = label->grab().toImage();
         QCOMPARE(after, fresh->grab().toImage());
         if (QTest::currentDataTag() != QByteArray("back to an earlier caption")) QVERIFY(after != before);
+    }
+
+    // The surface keeps its bands as rows of pixels: what they leave uncovered follows the
+    // background, and what they cover follows them.
+    void surfaceRowsFollowChanges() {
+        Surface surface(Qt::red);
+        surface.resize(100, 100);
+        surface.setVerticalScale(512);
+        surface.fillBand(0, 256, Qt::blue);
+        surface.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&surface));
+        const auto at = [&surface](int y) { return surface.grab().toImage().pixelColor(50, y); };
+        QCOMPARE(at(10), QColor(Qt::blue));
+        QCOMPARE(at(90), QColor(Qt::red));
+
+        surface.setBackground(Qt::green); // as a new exercise does, then the same bands again
+        surface.fillBand(0, 256, Qt::blue);
+        QCOMPARE(at(10), QColor(Qt::blue));
+        QCOMPARE(at(90), QColor(Qt::green));
+
+        surface.fillBand(256, 512, Qt::yellow);
+        QCOMPARE(at(90), QColor(Qt::yellow));
+        surface.clear();
+        QCOMPARE(at(10), QColor(Qt::green));
     }
 
     // The answer box's frame, kept for each ground it lies on, is the very frame the style draws
