@@ -92,22 +92,7 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object) {
     return nullptr;
 }
 
-QAccessible::UpdateHandler passOn = nullptr;
-
-void dropKeptOut(QAccessibleEvent* event) {
-    QObject* source = event->object();
-    if (!source)
-        if (QAccessibleInterface* iface = event->accessibleInterface()) source = iface->object();
-    if (a11y::isKeptOut(source)) return;
-    if (passOn) {
-        passOn(event);
-        return;
-    }
-    // Qt delivers an event to the platform only while no handler is installed.
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(dropKeptOut);
-}
+void drop(QAccessibleEvent*) {}
 
 } // namespace
 
@@ -116,10 +101,16 @@ namespace a11y {
 void install() {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleFor);
-        passOn = QAccessible::installUpdateHandler(dropKeptOut);
         return true;
     }();
     (void)installed;
+}
+
+Unheard::Unheard()
+    : previous_(QAccessible::installUpdateHandler(drop)) {}
+
+Unheard::~Unheard() {
+    QAccessible::installUpdateHandler(previous_);
 }
 
 void admit(QWidget* control) {

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
+class QAccessibleEvent;
 class QObject;
 class QString;
 class QWidget;
@@ -11,8 +12,23 @@ class QWidget;
 namespace a11y {
 
 // Once per process, before the first window is built: the drawing surface shows its controls and
-// one picture of the abacus, and the controls kept out send no events.
+// one picture of the abacus.
 void install();
+
+// While one lives, nothing reaches assistive tools: the controls kept out (the hidden boxes) are
+// built and given the exercise inside one, so that not even their events tell the number. Qt passes
+// events on only while no handler of its own is installed, so a handler can hold back all of them
+// but cannot pass some on; between these moments none is installed.
+class Unheard {
+public:
+    Unheard();
+    ~Unheard();
+    Unheard(const Unheard&) = delete;
+    Unheard& operator=(const Unheard&) = delete;
+
+private:
+    void (*previous_)(QAccessibleEvent*);
+};
 
 // The controls on the drawing surface reach assistive tools only once admitted: the others (the
 // hidden boxes) are no one's to meet. The shapes are no controls at all, only the drawing. No accessible

@@ -4,25 +4,39 @@
 
 #include "halo.h"
 
+#include <QEvent>
 #include <QPainter>
 
 CaptionLabel::CaptionLabel(QWidget* parent)
     : QLabel(parent) {
     setFocusPolicy(Qt::NoFocus);
+    fitToCaption();
 }
 
 void CaptionLabel::setCaption(const QString& caption) {
+    // The same caption again (the score labels at every new exercise): nothing to lay out or draw.
+    if (caption == text()) return;
     if (!nameFormat_.isEmpty()) setAccessibleName(nameFor(caption));
     setText(caption);
-    fitToCaption();
+    resize(sizeFor(caption));
     update(); // the label repaints only inside its margins, and the outline reaches into them
+}
+
+QSize CaptionLabel::sizeFor(const QString& caption) {
+    if (caption.isEmpty()) return {0, 0};
+    if (const auto known = sizes_.constFind(caption); known != sizes_.cend()) return *known;
+    if (sizes_.size() >= 64) sizes_.clear(); // the verdicts name ever new numbers
+    return *sizes_.insert(caption, sizeHint());
 }
 
 void CaptionLabel::fitToCaption() {
     // Room for the outline around the glyphs, inside the border.
     const int margin = (border_ ? 1 : 0) + halo::widthFor(font());
     setContentsMargins(margin, margin, margin, margin);
-    resize(text().isEmpty() ? QSize(0, 0) : sizeHint());
+    sizes_.clear();
+    look_ = {};
+    resize(sizeFor(text()));
+    update();
 }
 
 void CaptionLabel::setNameFormat(const QString& format) {
@@ -49,8 +63,30 @@ void CaptionLabel::setBorder(bool border) {
     fitToCaption();
 }
 
+void CaptionLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        sizes_.clear();
+        look_ = {};
+    }
+}
+
 void CaptionLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    // Laying out and outlining the caption costs many times what copying its picture does, and a
+    // full repaint draws every label again unchanged.
+    if (look_.ratio != ratio || look_.size != size() || look_.caption != text() ||
+        look_.colour != textColour())
+        look_ = {drawLook(ratio), text(), size(), textColour(), ratio};
+    painter.drawPixmap(0, 0, look_.pixmap);
+}
+
+QPixmap CaptionLabel::drawLook(qreal ratio) const {
+    QPixmap look(size() * ratio);
+    look.setDevicePixelRatio(ratio);
+    look.fill(Qt::transparent);
+    QPainter painter(&look);
     const QRectF area = contentsRect();
     const QFontMetricsF metrics(font());
     const double left = alignment() & Qt::AlignHCenter
@@ -58,7 +94,9 @@ void CaptionLabel::paintEvent(QPaintEvent*) {
                             : area.left();
     const double baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
     halo::drawText(painter, {left, baseline}, font(), text(), textColour());
-    if (!border_) return;
-    painter.setPen(Qt::black);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (border_) {
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    return look;
 }

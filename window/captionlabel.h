@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
+#include <QHash>
 #include <QLabel>
+#include <QPixmap>
 
 // A label that keeps its left and top edges and takes the size of its caption whenever the caption
 // changes; an empty caption leaves nothing visible. The caption is drawn with an outline that keeps
@@ -25,8 +27,24 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The label as it looks, drawn once for each caption, size, colour and pixel ratio it shows.
+    struct Look {
+        QPixmap pixmap;
+        QString caption;
+        QSize size;
+        QColor colour;
+        qreal ratio = 0;
+    };
+    QPixmap drawLook(qreal ratio) const;
+    QSize sizeFor(const QString& caption);
+
     bool border_ = false;
     QString nameFormat_;
+    Look look_;
+    // The sizes of captions shown before, in the present font and border: the score labels come
+    // back to the same few.
+    QHash<QString, QSize> sizes_;
 };

@@ -50,6 +50,22 @@ void drawOutlined(QPainter& painter, QPointF origin, const QFont& font, const QS
     painter.restore();
 }
 
+// What one look of a text depends on. Compared field by field: a text key built at every paint
+// cost more than the picture's copy.
+struct Key {
+    QString text;
+    QFont font;
+    QRgb colour;
+    qreal ratio;
+    qreal x; // the origin's fraction of a pixel
+    qreal y;
+    bool operator==(const Key&) const = default;
+};
+
+size_t qHash(const Key& key, size_t seed = 0) {
+    return qHashMulti(seed, key.text, key.font, key.colour, key.ratio, key.x, key.y);
+}
+
 // One outlined text as a picture, and where its top left corner lies from the text's origin.
 struct Picture {
     QPixmap pixmap;
@@ -61,12 +77,7 @@ struct Picture {
 class Pictures {
 public:
     const Picture& of(QPointF fraction, qreal ratio, const QFont& font, const QString& text, QColor colour) {
-        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                                .arg(text, font.key())
-                                .arg(colour.rgba())
-                                .arg(ratio)
-                                .arg(fraction.x())
-                                .arg(fraction.y());
+        const Key key{text, font, colour.rgba(), ratio, fraction.x(), fraction.y()};
         if (const auto found = pictures_.constFind(key); found != pictures_.cend()) return *found;
         Picture picture = draw(fraction, ratio, font, text, colour);
         bytes_ += picture.pixmap.width() * picture.pixmap.height() * 4;
@@ -95,7 +106,7 @@ private:
         return {pixmap, bounds.topLeft()};
     }
 
-    QHash<QString, Picture> pictures_;
+    QHash<Key, Picture> pictures_;
     qint64 bytes_ = 0;
 };
 

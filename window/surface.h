@@ -5,7 +5,9 @@
 #include "drawing.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
+#include <QRegion>
 #include <QWidget>
 
 #include <span>
@@ -44,6 +46,9 @@ public:
     // Shows or hides a shape of the drawing; only its own place is painted again.
     void setShapeVisible(Shape& shape, bool visible);
 
+    // Paints the area as the surface shows it behind its controls, in its own coordinates.
+    void paintArea(QPainter& painter, const QRegion& area);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -53,13 +58,22 @@ private:
         double bottom;
         int scale;
         QColor colour;
+        bool operator==(const Band&) const = default;
     };
     // Pixel row of a height in drawing units. Each edge is rounded once, so neighbouring bands share
     // their edges and cover the height without a gap whatever it is.
     int pixelRow(double units, int scale) const;
+    void paintBands(QPainter& painter, const QRegion& area);
+    // What the bands and the background leave in each pixel row, as a strip that one fill repeats
+    // across the width: a fill a band costs more than the gradient's pixels themselves.
+    const QImage& rows();
 
     QColor background_;
     QList<Band> bands_;
+    QImage rows_; // and what it was drawn from
+    QList<Band> rowsBands_;
+    QColor rowsBackground_;
+    bool rowsShowBackground_ = true; // some row lies under no band
     Drawing drawing_;
     int scale_ = 0;
 };

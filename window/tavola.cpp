@@ -60,7 +60,10 @@ Tavola::Tavola(Sources sources, QWidget* parent)
     surface_->setAccessibleName(QString::fromUtf8(layout::surfaceName));
     surface_->setCursor(facePointer());
     setCentralWidget(surface_);
-    controls_ = buildControls(layout::controls(), surface_);
+    {
+        const a11y::Unheard unheard; // the hidden boxes among them say nothing as they are made
+        controls_ = buildControls(layout::controls(), surface_);
+    }
     takeControls();
     buildMenus();
     setFocusOrder();
@@ -199,12 +202,16 @@ void Tavola::onActivated() {
 void Tavola::nuovoCalcolo() {
     const bool stays = text3_->hasFocus(); // Alt+N from the box: its focus comes back within this handler
     verifica();
-    text2_->clear();
     lblMessage_->setCaption({});
-    text1_->setText(
-        QString::fromStdString(drill::nuovoEsercizio(*sources_.generatore, sources_.orologio).testo));
-    const drill::Cifre cifre = drill::cifre(text(text1_));
-    text2_->setText(QString::fromStdString(drill::numlett(drill::Importo::daTesto(text(text1_)))));
+    drill::Cifre cifre;
+    {
+        const a11y::Unheard unheard; // the number goes into the hidden boxes, for no one's ears
+        text2_->clear();
+        text1_->setText(
+            QString::fromStdString(drill::nuovoEsercizio(*sources_.generatore, sources_.orologio).testo));
+        cifre = drill::cifre(text(text1_));
+        text2_->setText(QString::fromStdString(drill::numlett(drill::Importo::daTesto(text(text1_)))));
+    }
     showBeads(cifre);
     // Focus first: a screen reader announces the box only if the focus is the first news of it.
     text3_->setFocus();
@@ -231,6 +238,9 @@ void Tavola::verifica() {
 
 void Tavola::onAnswerKey(const QKeyEvent& key) {
     if (!typesCharacter(key)) return;
+    // The box is to be drawn again first, so that it is drawn once with the wiped surface: asked
+    // after the surface, it would be drawn with it and then once more on its own.
+    if (!surface_->isClear()) text3_->update();
     surface_->clear();
     // A held Enter repeats: only the press itself judges, or the repeats would judge the next
     // exercise, which the child has not seen yet, as wrong.

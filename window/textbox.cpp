@@ -3,14 +3,22 @@
 #include "textbox.h"
 
 #include "halo.h"
+#include "surface.h"
 #include "textboxaccessible.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QImage>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -24,11 +32,105 @@ void layOut(QTextLayout& layout) {
     layout.endLayout();
 }
 
+// The style the application's own is built on.
+QString baseStyleName() {
+    const QStyle* style = QApplication::style();
+    while (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+        style = proxy->baseStyle();
+    return style->name();
+}
+
+// The style's rounded, antialiased frame costs more than all the rest of a new exercise's drawing,
+// and it is drawn again with every key. So each look of it is drawn once, over a copy of what the
+// surface shows behind the box, and kept with that copy: where the same ground lies behind it
+// again, the kept pixels are the very ones the style would draw there. Drawn over nothing and laid
+// on the ground after, its antialiased edges would come out a shade apart.
+class FrameCache : public QProxyStyle {
+public:
+    FrameCache()
+        : QProxyStyle(QStyleFactory::create(baseStyleName())) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (element != PE_PanelLineEdit || !frame || !hasOwnGround(widget, option->rect)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        QImage ground(option->rect.size() * ratio, QImage::Format_RGB32);
+        ground.setDevicePixelRatio(ratio);
+        QPainter behind(&ground);
+        behind.translate(-widget->pos());
+        static_cast<Surface*>(widget->parentWidget())->paintArea(behind, widget->geometry());
+        behind.end();
+        const Look look{option->state,    option->palette.cacheKey(), option->palette.currentColorGroup(),
+                        frame->lineWidth, option->direction,          std::move(ground)};
+        painter->drawImage(option->rect.topLeft(), drawn(look, *frame, widget));
+    }
+
+private:
+    // What the style's frame depends on, and what lies behind it.
+    struct Look {
+        State state;
+        qint64 palette;
+        QPalette::ColorGroup group;
+        int lineWidth;
+        Qt::LayoutDirection direction;
+        QImage ground;
+        bool operator==(const Look& other) const {
+            // Byte by byte: the image's own comparison goes pixel by pixel.
+            return state == other.state && palette == other.palette && group == other.group &&
+                   lineWidth == other.lineWidth && direction == other.direction &&
+                   ground.size() == other.ground.size() &&
+                   ground.devicePixelRatio() == other.ground.devicePixelRatio() &&
+                   std::memcmp(ground.constBits(), other.ground.constBits(), ground.sizeInBytes()) == 0;
+        }
+    };
+
+    // The box lies on the drawing surface with no other control between the two.
+    static bool hasOwnGround(const QWidget* widget, const QRect& rect) {
+        const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+        if (!qobject_cast<const Surface*>(parent) || rect != widget->rect()) return false;
+        for (const QObject* sibling : parent->children()) {
+            if (sibling == widget) return true;
+            const auto* below = qobject_cast<const QWidget*>(sibling);
+            if (below && below->isVisible() && below->geometry().intersects(widget->geometry())) return false;
+        }
+        return false;
+    }
+
+    const QImage& drawn(const Look& look, const QStyleOptionFrame& option, const QWidget* widget) const {
+        for (const auto& [known, frame] : frames_)
+            if (known == look) return frame;
+        QImage frame = look.ground;
+        QPainter painter(&frame);
+        QStyleOptionFrame atOrigin = option;
+        atOrigin.rect.moveTopLeft({0, 0});
+        QProxyStyle::drawPrimitive(PE_PanelLineEdit, &atOrigin, &painter, widget);
+        painter.end();
+        if (frames_.size() >= 8) frames_.erase(frames_.begin()); // the tints change with the score
+        return frames_.emplace_back(look, std::move(frame)).second;
+    }
+
+    mutable std::vector<std::pair<Look, QImage>> frames_;
+};
+
+QStyle* frameCache() {
+    static QPointer<FrameCache> style;
+    if (!style) {
+        style = new FrameCache;
+        style->setParent(qApp); // goes with the application, after every box
+    }
+    return style;
+}
+
 } // namespace
 
 TextBox::TextBox(const QString& text, QWidget* parent)
     : QLineEdit(text, parent)
     , news_(new QWidget(this)) {
+    setStyle(frameCache());
     news_->setProperty(newsProperty, true);
     news_->setGeometry(0, 0, 0, 0); // for the ear only
     news_->hide();
