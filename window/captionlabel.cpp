@@ -18,11 +18,12 @@ void CaptionLabel::setCaption(const QString& caption) {
     if (caption == text()) return;
     if (!nameFormat_.isEmpty()) setAccessibleName(nameFor(caption));
     setText(caption);
-    resize(sizeFor(caption));
+    resize(fittedSize());
     update(); // the label repaints only inside its margins, and the outline reaches into them
 }
 
-QSize CaptionLabel::sizeFor(const QString& caption) {
+QSize CaptionLabel::fittedSize() {
+    const QString caption = text();
     if (caption.isEmpty()) return {0, 0};
     if (const auto known = sizes_.constFind(caption); known != sizes_.cend()) return *known;
     if (sizes_.size() >= 64) sizes_.clear(); // the verdicts name ever new numbers
@@ -35,7 +36,7 @@ void CaptionLabel::fitToCaption() {
     setContentsMargins(margin, margin, margin, margin);
     sizes_.clear();
     look_ = {};
-    resize(sizeFor(text()));
+    resize(fittedSize());
     update();
 }
 

@@ -39,7 +39,8 @@ private:
         qreal ratio = 0;
     };
     QPixmap drawLook(qreal ratio) const;
-    QSize sizeFor(const QString& caption);
+    // The size of the present caption, measured once for each caption.
+    QSize fittedSize();
 
     bool border_ = false;
     QString nameFormat_;

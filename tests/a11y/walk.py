@@ -219,6 +219,10 @@ def main():
                              and not e["source"].endswith("/root")})
             checks.check(f"{step}: every event comes from an object in the tree", not strays, [e for e in events if e["source"] and e["source"] not in seen_paths and not e["source"].endswith("/root")])
 
+        def button(nodes, field, default=None):
+            """What the tree says of the new-exercise button: its description or its path."""
+            return next((n[field] for n in nodes if n["name"] == "Nuovo calcolo"), default)
+
         def check_focus(step, nodes, role, name):
             now = [(n["role"], n["name"]) for n in focused(nodes)]
             checks.check(f"{step}: the focus is on {name}", (role, name) in now, now)
@@ -234,10 +238,10 @@ def main():
             check_names("start", nodes)
             check_focus("start", nodes, "text", "Risposta")
             check_secret("start", number, nodes, listener.events)
-            hint = next(n["description"] for n in nodes if n["name"] == "Nuovo calcolo")
+            hint = button(nodes, "description")
             # Where the button is: a new object at each new description, so that a screen reader that
             # keeps what it said of an object for a moment says the new one.
-            button = [next(n["path"] for n in nodes if n["name"] == "Nuovo calcolo")]
+            button_paths = [button(nodes, "path")]
 
             # Round 1: the right answer.
             mark = len(listener.events)
@@ -255,10 +259,10 @@ def main():
             listener.settle()
             nodes = tree()
             check_focus("right answer", nodes, "push button", "Nuovo calcolo")
-            said = next((n["description"] for n in nodes if n["name"] == "Nuovo calcolo"), "")
+            said = button(nodes, "description", "")
             checks.check("right answer: the button says the verdict and the scores it moved",
                          said == f"{RIGHT} Risposte esatte: 1. Risposte totali: 1. {hint}", said)
-            button.append(next((n["path"] for n in nodes if n["name"] == "Nuovo calcolo"), None))
+            button_paths.append(button(nodes, "path"))
             checks.check("right answer: the message is named with the verdict",
                          ("label", RIGHT) in [(n["role"], n["name"]) for n in nodes])
             check_names("right answer", nodes)
@@ -271,7 +275,7 @@ def main():
             score.update(esatte=1, totali=1)
             nodes = tree()
             check_focus("next exercise", nodes, "text", "Risposta")
-            button.append(next((n["path"] for n in nodes if n["name"] == "Nuovo calcolo"), None))
+            button_paths.append(button(nodes, "path"))
             check_names("next exercise", nodes)
             check_secret("next exercise", number, nodes, listener.events[mark:])
             wrong = str((number + 1) % 10000)
@@ -281,12 +285,12 @@ def main():
             score.update(errate=1, totali=2)
             nodes = tree()
             check_names("wrong answer", nodes)
-            said = next((n["description"] for n in nodes if n["name"] == "Nuovo calcolo"), "")
+            said = button(nodes, "description", "")
             checks.check("wrong answer: the button says the verdict and the scores it moved",
                          said == f"Sbagliato!! {number}. Risposte errate: 1. Risposte totali: 2. {hint}", said)
-            button.append(next((n["path"] for n in nodes if n["name"] == "Nuovo calcolo"), None))
+            button_paths.append(button(nodes, "path"))
             checks.check("the button is a new object at each new description (start, right, next, wrong)",
-                         None not in button and len(set(button)) == len(button), button)
+                         None not in button_paths and len(set(button_paths)) == len(button_paths), button_paths)
             words = desk.words_of(args.numlett_words, number)
             checks.check("wrong answer: the number's word was never heard",
                          not any(words and words in t for e in listener.events[mark:] for t in e["texts"]))
