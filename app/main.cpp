@@ -6,7 +6,12 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 int main(int argc, char* argv[]) {
+    // One malloc arena for every thread: Qt's helper threads allocate little, and an arena of
+    // their own each keeps pages of its own resident.
+    mallopt(M_ARENA_MAX, 1);
     StartUp startUp; // before the application, which reads the environment it sets
     QApplication application(argc, argv);
     startUp.prepare(application);

@@ -45,15 +45,23 @@ void Surface::setShapeVisible(Shape& shape, bool visible) {
 
 void Surface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    paintArea(painter, event->region());
+    // A rectangle at a time: clipped to one rectangle, pictures are copied row by row, where a clip
+    // of several has every pixel blended, and large areas blended on a pool of threads.
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        paintArea(painter, part);
+    }
 }
 
 void Surface::paintArea(QPainter& painter, const QRegion& area) {
     // The strip's rows are whole pixels only where a unit of the drawing is one.
     if (!bands_.isEmpty() && painter.device()->devicePixelRatioF() == 1) {
-        const QBrush strip(rows());
+        const QImage& strip = rows();
         for (const QRect& part : area)
-            painter.fillRect(part, strip);
+            for (int x = part.left(); x <= part.right(); x += strip.width())
+                painter.drawImage(
+                    QPoint(x, part.top()), strip,
+                    QRect(0, part.top(), std::min(strip.width(), part.right() + 1 - x), part.height()));
     } else {
         paintBands(painter, area);
     }

@@ -64,8 +64,8 @@ private:
     // their edges and cover the height without a gap whatever it is.
     int pixelRow(double units, int scale) const;
     void paintBands(QPainter& painter, const QRegion& area);
-    // What the bands and the background leave in each pixel row, as a strip that one fill repeats
-    // across the width: a fill a band costs more than the gradient's pixels themselves.
+    // What the bands and the background leave in each pixel row, as a strip copied across the
+    // width: a fill a band costs more than the gradient's pixels themselves.
     const QImage& rows();
 
     QColor background_;

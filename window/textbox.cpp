@@ -16,8 +16,8 @@
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -42,9 +42,9 @@ QString baseStyleName() {
 
 // The style's rounded, antialiased frame costs more than all the rest of a new exercise's drawing,
 // and it is drawn again with every key. So each look of it is drawn once, over a copy of what the
-// surface shows behind the box, and kept with that copy: where the same ground lies behind it
-// again, the kept pixels are the very ones the style would draw there. Drawn over nothing and laid
-// on the ground after, its antialiased edges would come out a shade apart.
+// surface shows behind the box, and kept with a digest of that copy: where the same ground lies
+// behind it again, the kept pixels are the very ones the style would draw there. Drawn over nothing
+// and laid on the ground after, its antialiased edges would come out a shade apart.
 class FrameCache : public QProxyStyle {
 public:
     FrameCache()
@@ -64,9 +64,15 @@ public:
         behind.translate(-widget->pos());
         static_cast<Surface*>(widget->parentWidget())->paintArea(behind, widget->geometry());
         behind.end();
-        const Look look{option->state,    option->palette.cacheKey(), option->palette.currentColorGroup(),
-                        frame->lineWidth, option->direction,          std::move(ground)};
-        painter->drawImage(option->rect.topLeft(), drawn(look, *frame, widget));
+        const Look look{option->state,
+                        option->palette.cacheKey(),
+                        option->palette.currentColorGroup(),
+                        frame->lineWidth,
+                        option->direction,
+                        ground.size(),
+                        ratio,
+                        digest(ground)};
+        painter->drawImage(option->rect.topLeft(), drawn(look, std::move(ground), *frame, widget));
     }
 
 private:
@@ -77,16 +83,19 @@ private:
         QPalette::ColorGroup group;
         int lineWidth;
         Qt::LayoutDirection direction;
-        QImage ground;
-        bool operator==(const Look& other) const {
-            // Byte by byte: the image's own comparison goes pixel by pixel.
-            return state == other.state && palette == other.palette && group == other.group &&
-                   lineWidth == other.lineWidth && direction == other.direction &&
-                   ground.size() == other.ground.size() &&
-                   ground.devicePixelRatio() == other.ground.devicePixelRatio() &&
-                   std::memcmp(ground.constBits(), other.ground.constBits(), ground.sizeInBytes()) == 0;
-        }
+        QSize size;
+        qreal ratio;
+        std::array<size_t, 2> ground;
+        bool operator==(const Look&) const = default;
     };
+
+    // Two hashes of the ground's bytes under different seeds: grounds that differ share both only by
+    // chance, once in 2^128, and the copy, as large again as the frame, need not be kept.
+    static std::array<size_t, 2> digest(const QImage& ground) {
+        const auto* bytes = ground.constBits();
+        const auto size = static_cast<size_t>(ground.sizeInBytes());
+        return {qHashBits(bytes, size, 0), qHashBits(bytes, size, 0x9e3779b97f4a7c15u)};
+    }
 
     // The box lies on the drawing surface with no other control between the two.
     static bool hasOwnGround(const QWidget* widget, const QRect& rect) {
@@ -100,10 +109,11 @@ private:
         return false;
     }
 
-    const QImage& drawn(const Look& look, const QStyleOptionFrame& option, const QWidget* widget) const {
+    const QImage& drawn(const Look& look, QImage ground, const QStyleOptionFrame& option,
+                        const QWidget* widget) const {
         for (const auto& [known, frame] : frames_)
             if (known == look) return frame;
-        QImage frame = look.ground;
+        QImage frame = std::move(ground);
         QPainter painter(&frame);
         QStyleOptionFrame atOrigin = option;
         atOrigin.rect.moveTopLeft({0, 0});

@@ -8,9 +8,12 @@
 #include "surface.h"
 
 #include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
 #include <QStyle>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -103,6 +106,45 @@ private slots:
         QCOMPARE(at(90), QColor(Qt::yellow));
         surface.clear();
         QCOMPARE(at(10), QColor(Qt::green));
+    }
+
+    // A surface whose area to paint is several rectangles around an opaque control paints each
+    // pixel of them as one paint of the whole surface does: the gradient's rows, the background,
+    // the layer of rectangles and the circles in front, over what it showed before.
+    void surfaceInPartsAsWhole() {
+        Surface surface(Qt::blue);
+        surface.resize(300, 200);
+        Drawing& drawing = surface.drawing();
+        drawing.place(drawing.add(Shape("panel", Shape::Form::Rectangle, Qt::cyan, Qt::black)),
+                      {20, 150, 251, 31});
+        drawing.place(drawing.add(Shape("bead", Shape::Form::Circle, Qt::magenta, Qt::black)),
+                      {100, 120, 41, 41});
+        auto* control = new QWidget(&surface); // cut out of the surface's area, at odd places
+        control->setAttribute(Qt::WA_OpaquePaintEvent);
+        control->setAutoFillBackground(true);
+        control->setGeometry(67, 61, 93, 37);
+        surface.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&surface));
+
+        surface.setBackground(Qt::darkGreen);
+        surface.setVerticalScale(256);
+        std::vector<Surface::Fill> bands;
+        for (int band = 0; band < 128; ++band)
+            bands.push_back({double(band), band + 1.0, QColor(180, 0, band * 2)});
+        surface.fillBands(bands);
+        QCoreApplication::processEvents();
+
+        QImage whole(surface.size(), QImage::Format_RGB32);
+        QPainter painter(&whole);
+        surface.paintArea(painter, surface.rect());
+        painter.end();
+        const QImage shown =
+            surface.screen()->grabWindow(surface.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), whole.size());
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (!control->geometry().contains(x, y) && shown.pixel(x, y) != whole.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2 differs").arg(x).arg(y)));
     }
 
     // The answer box's frame, kept for each ground it lies on, is the very frame the style draws
