@@ -42,7 +42,8 @@ void grow(std::uint8_t* __restrict__ grown, const std::uint8_t* __restrict__ sou
     }
 }
 
-// x / 255, rounded, for x up to 255 * 255.
+// x / 255, rounded, for x up to 255 * 255: the colour and the shade together never pass it, as the
+// shade covers only what the text leaves.
 constexpr uint div255(uint x) {
     x += 128;
     return (x + (x >> 8)) >> 8;
@@ -90,9 +91,9 @@ QImage picture(const QImage& glyphs, const QImage& grown, QColor colour, QColor 
         for (int x = 0; x < width; ++x) {
             const uint covered = text[x];
             const uint under = div255(around[x] * (255 - covered)); // the shade the text leaves
-            out[x] = (covered + under) << 24 | (div255(red * covered) + div255(shadeRed * under)) << 16 |
-                     (div255(green * covered) + div255(shadeGreen * under)) << 8 |
-                     (div255(blue * covered) + div255(shadeBlue * under));
+            out[x] = (covered + under) << 24 | div255(red * covered + shadeRed * under) << 16 |
+                     div255(green * covered + shadeGreen * under) << 8 |
+                     div255(blue * covered + shadeBlue * under);
         }
     }
     return picture;
