@@ -2,12 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "halo.h"
 
+#include "outline.h"
+
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -39,15 +41,17 @@ int widthFor(const QFont& font) {
 
 namespace {
 
-void drawOutlined(QPainter& painter, QPointF origin, const QFont& font, const QString& text, QColor colour) {
-    QPainterPath glyphs;
-    glyphs.addText(origin, font, text);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(
-        glyphs, QPen(shadeFor(colour), 2 * widthFor(font), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(glyphs, colour);
-    painter.restore();
+// The text's coverage of each pixel of area, in device pixels, its origin a fraction of a pixel
+// into the area's top left one: drawn once, through the glyph cache.
+QImage glyphMask(QRect area, qreal ratio, QPointF fraction, const QFont& font, const QString& text) {
+    QImage mask(area.size(), QImage::Format_Alpha8);
+    mask.setDevicePixelRatio(ratio);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText((fraction - area.topLeft()) / ratio, text);
+    return mask;
 }
 
 // What one look of a text depends on. Compared field by field: a text key built at every paint
@@ -57,7 +61,7 @@ struct Key {
     QFont font;
     QRgb colour;
     qreal ratio;
-    qreal x; // the origin's fraction of a pixel
+    qreal x; // the origin's fraction of a device pixel
     qreal y;
     bool operator==(const Key&) const = default;
 };
@@ -66,24 +70,25 @@ size_t qHash(const Key& key, size_t seed = 0) {
     return qHashMulti(seed, key.text, key.font, key.colour, key.ratio, key.x, key.y);
 }
 
-// One outlined text as a picture, and where its top left corner lies from the text's origin.
+// One outlined text as a picture, and where its top left corner lies from the device pixel of the
+// text's origin, in device pixels.
 struct Picture {
-    QPixmap pixmap;
+    QImage image;
     QPoint offset;
 };
 
-// Stroking the glyphs' outline costs about a millisecond a text: each look of a text is drawn once
-// and reused, up to a few megabytes of them.
+// Each look of a text is drawn once and reused, up to a few megabytes of them: the answer box draws
+// its text again at every blink of the cursor and change of focus.
 class Pictures {
 public:
     const Picture& of(QPointF fraction, qreal ratio, const QFont& font, const QString& text, QColor colour) {
         const Key key{text, font, colour.rgba(), ratio, fraction.x(), fraction.y()};
         if (const auto found = pictures_.constFind(key); found != pictures_.cend()) return *found;
         Picture picture = draw(fraction, ratio, font, text, colour);
-        bytes_ += picture.pixmap.width() * picture.pixmap.height() * 4;
+        bytes_ += picture.image.sizeInBytes();
         if (bytes_ > limit) {
             pictures_.clear();
-            bytes_ = picture.pixmap.width() * picture.pixmap.height() * 4;
+            bytes_ = picture.image.sizeInBytes();
         }
         return *pictures_.insert(key, std::move(picture));
     }
@@ -93,17 +98,16 @@ private:
 
     static Picture draw(QPointF fraction, qreal ratio, const QFont& font, const QString& text,
                         QColor colour) {
-        QPainterPath glyphs;
-        glyphs.addText(fraction, font, text);
-        const int reach = widthFor(font) + 1;
-        const QRect bounds = glyphs.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach);
-        QPixmap pixmap(bounds.size() * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.translate(-bounds.topLeft());
-        drawOutlined(painter, fraction, font, text, colour);
-        return {pixmap, bounds.topLeft()};
+        const QFontMetricsF metrics(font);
+        // The glyphs' ink may stand out of the line's box (italics, accents): room for both, and
+        // for the outline around them.
+        const QRectF line(0, -metrics.ascent(), metrics.horizontalAdvance(text), metrics.height());
+        const qreal room = widthFor(font) + 2;
+        const QRectF bounds = (line | metrics.boundingRect(text)).adjusted(-room, -room, room, room);
+        const QRect area = QRectF(bounds.topLeft() * ratio + fraction, bounds.size() * ratio).toAlignedRect();
+        const QImage glyphs = glyphMask(area, ratio, fraction, font, text);
+        const QImage grown = outline::grown(glyphs, widthFor(font) * ratio);
+        return {outline::picture(glyphs, grown, colour, shadeFor(colour)), area.topLeft()};
     }
 
     QHash<Key, Picture> pictures_;
@@ -116,9 +120,14 @@ void drawText(QPainter& painter, QPointF origin, const QFont& font, const QStrin
     if (text.isEmpty()) return;
     static Pictures pictures;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
-    const Picture& picture = pictures.of(origin - whole, ratio, font, text, colour);
-    painter.drawPixmap(whole.toPoint() + picture.offset, picture.pixmap);
+    // The picture goes on whole pixels of the device, the glyphs in it where they would fall drawn
+    // straight on the device, whatever the pixel ratio and the widget's place in the window: the
+    // answer box's own text lies exactly under its outlined one.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF at = toDevice.map(origin);
+    const QPoint whole(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
+    const Picture& picture = pictures.of(at - whole, ratio, font, text, colour);
+    painter.drawImage(toDevice.inverted().map(QPointF(whole + picture.offset)), picture.image);
 }
 
 void drawFocusFrame(QPainter& painter, const QRect& area, QColor ground) {
