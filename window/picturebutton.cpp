@@ -16,6 +16,7 @@ PictureButton::PictureButton(const QIcon& normal, const QIcon& pressed, QWidget*
     setIconSize(QSize(32, 32));
     setIcon(normal_);
     setFocusPolicy(Qt::TabFocus);
+    setAutoFillBackground(true);
     connect(this, &QAbstractButton::pressed, this, [this] { setIcon(pressed_); });
     connect(this, &QAbstractButton::released, this, [this] { setIcon(normal_); });
 }
@@ -40,12 +41,6 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
 }
 
 void PictureButton::paintEvent(QPaintEvent* event) {
-    // The button fills its own ground: one that Qt fills is cut out of the surface behind it, and
-    // Qt paints a surface cut into strips span by span, on a pool of threads it starts for that.
-    {
-        QPainter ground(this);
-        ground.fillRect(rect(), palette().brush(backgroundRole()));
-    }
     QToolButton::paintEvent(event);
     // The style marks the focus only after a Tab, but the drill moves the focus here itself after
     // every answer: the mark shows whenever the button has the focus.

@@ -630,14 +630,20 @@ void LayoutTest::shownBeforeItsControls() {
     QCOMPARE(shownWhenShown, 0);
     QVERIFY(tavola->isVisible());
     QVERIFY(watch.shown.isEmpty());
-
     QVERIFY(QTest::qWaitForWindowExposed(tavola.get()));
     QTRY_VERIFY(!watch.shown.isEmpty());
-    const Tavola builtFirst(scriptedSources(generator_));
-    QCOMPARE(controlsShown(builtFirst), 10);
-    for (int shown : watch.shown)
-        QCOMPARE(shown, controlsShown(builtFirst));
     qApp->removeEventFilter(&watch);
+    QCoreApplication::processEvents(); // its first exercise, as the window built first has had
+
+    // Made on a window on screen, the controls take the places and sizes they take on one that is not.
+    const auto builtFirst = startedTavola(generator_);
+    QVERIFY(builtFirst);
+    QCOMPARE(controlsShown(*builtFirst), 10);
+    for (int shown : watch.shown)
+        QCOMPARE(shown, controlsShown(*builtFirst));
+    for (const QWidget* control : builtFirst->surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QCOMPARE(tavola->surface()->findChild<QWidget*>(control->objectName())->geometry(),
+                 control->geometry());
 }
 
 CONTAVEL_TEST_MAIN(LayoutTest)

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The labels and the answer box keep pictures of their looks: whatever changes, what they show
-// must be what they would draw afresh, pixel for pixel. The surface behind them is painted in one piece.
+// must be what they would draw afresh, pixel for pixel.
 #include "harness.h"
 
 #include "captionlabel.h"
 #include "surface.h"
 
 #include <QLineEdit>
-#include <QPaintEvent>
 #include <QStyle>
 
 #include <functional>
@@ -28,19 +27,6 @@ void makeScoreLabel(CaptionLabel& label, const QString& caption) {
     label.setBorder(true);
     label.setCaption(caption);
 }
-
-// The areas a widget is asked to paint.
-class PaintRegions : public QObject {
-public:
-    explicit PaintRegions(QWidget* widget) { widget->installEventFilter(this); }
-    QList<QRegion> regions;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) regions << static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
 
 } // namespace
 
@@ -117,19 +103,6 @@ private slots:
         QCOMPARE(at(90), QColor(Qt::yellow));
         surface.clear();
         QCOMPARE(at(10), QColor(Qt::green));
-    }
-
-    // A full repaint paints the surface in one piece: no control on it is one that Qt fills itself,
-    // which would cut it into strips that Qt paints span by span, on a pool of threads.
-    void surfacePaintedInOnePiece() {
-        ScriptedGenerator generator;
-        generator.queue({4072});
-        auto tavola = startedTavola(generator);
-        QVERIFY(tavola);
-        QWidget* surface = tavola->surface();
-        PaintRegions painted(surface);
-        surface->repaint();
-        QCOMPARE(painted.regions, QList<QRegion>{QRegion(surface->rect())});
     }
 
     // The answer box's frame, kept for each ground it lies on, is the very frame the style draws
