@@ -24,13 +24,18 @@ void DesktopWindow::showMaximized() {
     // Where a utility window would float at its normal size (sway), it is mapped as a normal one,
     // which is tiled: filling the screen, and maximized in the window manager's own words.
     if (x11::floatsUtilityWindows()) x11::setWindowType(id, {});
+    // Asked before the map: a window manager holds the server while it frames a new window, and a
+    // question asked then would wait for it.
+    const bool managed = x11::windowManagerRuns();
     window_->showMaximized();
     shown_ = true;
     firstExpose_ = true;
-    updateTaskbarEntry();
     window_->activateWindow(); // without a window manager nobody else gives the window the keyboard
     // Nor does anybody act on the maximize request, although the window says it is maximized.
-    if (!x11::windowManagerRuns()) fillScreen();
+    if (!managed) fillScreen();
+    // The window manager starts on it now, while the program goes on; the task bar entry is settled
+    // once it is framed.
+    x11::flush();
 }
 
 void DesktopWindow::fillScreen() {
@@ -56,6 +61,7 @@ void DesktopWindow::updateTaskbarEntry() {
 void DesktopWindow::onExposed() {
     if (firstExpose_) {
         firstExpose_ = false;
+        updateTaskbarEntry();
         x11::allowMaximize(window_->winId(), false);
         x11::takeKeyboard(window_->winId());
         // A window manager that has refused the maximize request by now says so, and leaves the window

@@ -21,14 +21,10 @@ void Session::start() {
 
 void Session::replaceWindow() {
     Tavola* old = window_;
-    window_ = new Tavola(sources_);
+    // The new window is up before the old one goes, so the program never runs out of windows.
+    window_ = new Tavola(sources_, [this](Tavola& window) { showOnDesktop(window); });
     connect(window_, &Tavola::newCompetitionConfirmed, this, &Session::replaceWindow, Qt::QueuedConnection);
     connect(window_, &Tavola::finished, this, &Session::finished);
-    auto* desktop = new DesktopWindow(window_);
-    // A window destroyed from outside cannot come back.
-    connect(desktop, &DesktopWindow::destroyedOutside, this, &Session::finished);
-    // The new window is up before the old one goes, so the program never runs out of windows.
-    desktop->showMaximized();
     if (old) {
         old->deleteLater();
         // The style caches what it draws under keys made from each control's colours, and a rebuilt
@@ -36,4 +32,11 @@ void Session::replaceWindow() {
         QPixmapCache::clear();
     }
     emit windowReplaced(window_);
+}
+
+void Session::showOnDesktop(Tavola& window) {
+    auto* desktop = new DesktopWindow(&window);
+    // A window destroyed from outside cannot come back.
+    connect(desktop, &DesktopWindow::destroyedOutside, this, &Session::finished);
+    desktop->showMaximized();
 }

@@ -26,6 +26,7 @@ signals:
 
 private:
     void replaceWindow();
+    void showOnDesktop(Tavola& window);
 
     Sources sources_;
     QPointer<Tavola> window_;

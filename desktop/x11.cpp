@@ -122,6 +122,10 @@ bool windowManagerRuns() {
     return !c || windowManagerRuns(c);
 }
 
+void flush() {
+    if (xcb_connection_t* c = connection()) xcb_flush(c);
+}
+
 bool mayBeMinimized(WId window) {
     xcb_connection_t* c = connection();
     if (!c) return true;
@@ -282,6 +286,7 @@ namespace x11 {
 bool windowManagerRuns() {
     return true;
 }
+void flush() {}
 bool mayBeMinimized(WId) {
     return true;
 }

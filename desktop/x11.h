@@ -17,6 +17,9 @@ namespace x11 {
 // and loses it when it ends; elsewhere the platform itself does that job.
 bool windowManagerRuns();
 
+// Sends what Qt and the program have asked of the server so far, without waiting for Qt's event loop.
+void flush();
+
 // Whether the window manager may minimize the window: yes, unless it has listed the actions it
 // allows and minimize is not among them.
 bool mayBeMinimized(WId window);

@@ -46,7 +46,7 @@ bool isEnter(const QKeyEvent& key) {
 
 // The window, built from its layout.
 
-Tavola::Tavola(Sources sources, QWidget* parent)
+Tavola::Tavola(Sources sources, const Show& show, QWidget* parent)
     : QMainWindow(parent,
                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , sources_(std::move(sources)) {
@@ -60,18 +60,22 @@ Tavola::Tavola(Sources sources, QWidget* parent)
     surface_->setAccessibleName(QString::fromUtf8(layout::surfaceName));
     surface_->setCursor(facePointer());
     setCentralWidget(surface_);
-    {
-        const a11y::Unheard unheard; // the hidden boxes among them say nothing as they are made
-        controls_ = buildControls(layout::controls(), surface_);
-    }
-    takeControls();
     buildMenus();
-    setFocusOrder();
-    connectHandlers();
-
     fitToScreen();
     const QRect client = toPixels(layout::clientArea, scale_);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
+
+    // The window manager frames the window while the controls are built; nothing is painted before
+    // the event loop runs again, by which time they are all there.
+    if (show) show(*this);
+    {
+        const a11y::Unheard unheard; // the hidden boxes among them say nothing as they are made
+        controls_ = buildControls(layout::controls(), surface_, scale_);
+    }
+    built_ = true;
+    takeControls();
+    setFocusOrder();
+    connectHandlers();
     onLoad();
 }
 
@@ -134,7 +138,7 @@ void Tavola::fitTo(QSize room) {
         std::min({1.0, double(room.width()) / drawing.width(), double(room.height()) / drawing.height()});
     if (scale == scale_ || scale <= 0) return;
     scale_ = scale;
-    placeControls(layout::controls(), controls_, surface_, scale_);
+    if (built_) placeControls(layout::controls(), controls_, surface_, scale_); // else built at this scale
 }
 
 void Tavola::resizeEvent(QResizeEvent* event) {

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 
 class CaptionLabel;
 class PictureButton;
@@ -25,7 +26,10 @@ class TextBox;
 class Tavola : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Tavola(Sources sources, QWidget* parent = nullptr);
+    // Shows the window, once it has its title, menus and size and before its controls are built, so
+    // that the window system frames it meanwhile.
+    using Show = std::function<void(Tavola&)>;
+    explicit Tavola(Sources sources, const Show& show = {}, QWidget* parent = nullptr);
 
     const drill::Gara& gara() const { return gara_; }
     // Starts from a given score, for soak runs and tests of the counters' limits.
@@ -78,6 +82,7 @@ private:
 
     Sources sources_;
     drill::Gara gara_;
+    bool built_ = false; // the controls exist
     bool activated_ = false;
     bool judged_ = false; // the current exercise has had its verdict
     double scale_ = 1;    // of the whole drawing: below 1 where the layout does not fit the client area

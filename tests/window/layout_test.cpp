@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 namespace {
 
 // The layout is drawn in twips; 15 of them make a pixel.
@@ -72,6 +74,28 @@ qsizetype stackIndex(const Tavola& tavola, const QString& name) {
     return static_cast<qsizetype>(shapes.size()) + widget->parent()->children().indexOf(widget);
 }
 
+// How many controls on the window's surface show, as a person would see them once it is on screen.
+int controlsShown(const Tavola& tavola) {
+    const QList<QWidget*> controls = tavola.surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return static_cast<int>(std::ranges::count_if(
+        controls, [&](const QWidget* control) { return control->isVisibleTo(tavola.surface()); }));
+}
+
+// The controls each paint of a window finds shown.
+class PaintWatch : public QObject {
+public:
+    const Tavola* window = nullptr;
+    QList<int> shown;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const auto* widget = qobject_cast<const QWidget*>(object);
+        if (event->type() == QEvent::Paint && window && widget && widget->window() == window)
+            shown << controlsShown(*window);
+        return false;
+    }
+};
+
 QImage drawing(const QString& file, int size) {
     QImageReader reader(file);
     reader.setScaledSize(QSize(size, size));
@@ -110,6 +134,7 @@ private slots:
     void hiddenCommand3TakesNoEnter_data();
     void hiddenCommand3TakesNoEnter();
     void textBoxes();
+    void shownBeforeItsControls();
 
 private:
     ScriptedGenerator generator_;
@@ -589,6 +614,36 @@ void LayoutTest::textBoxes() {
     text3->clear();
     QTest::keyClicks(text3, QString(251, QLatin1Char('x')));
     QCOMPARE(text3->text(), QString(250, QLatin1Char('x')));
+}
+
+void LayoutTest::shownBeforeItsControls() {
+    // The window manager frames the window while its controls are made; no paint may come before
+    // they are all there.
+    PaintWatch watch;
+    qApp->installEventFilter(&watch);
+    int shownWhenShown = -1;
+    auto tavola = std::make_unique<Tavola>(scriptedSources(generator_), [&](Tavola& window) {
+        watch.window = &window;
+        shownWhenShown = controlsShown(window);
+        window.show();
+    });
+    QCOMPARE(shownWhenShown, 0);
+    QVERIFY(tavola->isVisible());
+    QVERIFY(watch.shown.isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(tavola.get()));
+    QTRY_VERIFY(!watch.shown.isEmpty());
+    qApp->removeEventFilter(&watch);
+    QCoreApplication::processEvents(); // its first exercise, as the window built first has had
+
+    // Made on a window on screen, the controls take the places and sizes they take on one that is not.
+    const auto builtFirst = startedTavola(generator_);
+    QVERIFY(builtFirst);
+    QCOMPARE(controlsShown(*builtFirst), 10);
+    for (int shown : watch.shown)
+        QCOMPARE(shown, controlsShown(*builtFirst));
+    for (const QWidget* control : builtFirst->surface()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QCOMPARE(tavola->surface()->findChild<QWidget*>(control->objectName())->geometry(),
+                 control->geometry());
 }
 
 CONTAVEL_TEST_MAIN(LayoutTest)
