@@ -216,6 +216,7 @@ public:
         xcb_test_fake_input(connection_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(connection_);
         const auto sent = Clock::now();
+        keySent_ = sent;
         if (trace_) std::fprintf(stderr, "%9.3f key %c\n", msSince(*started_, sent), key);
         while (!lastDamage_ && msSince(sent) < 1000)
             pump(10);
@@ -315,6 +316,8 @@ private:
                 coverage_->watch(window_rect_);
             }
         } else if (type == damageEvent_) {
+            // Stamped before the key went out, yet still queued: the caret's blink, not the key's work.
+            if (keySent_ && now < *keySent_) return false;
             const auto& damage = reinterpret_cast<const xcb_damage_notify_event_t&>(event);
             if (trace_ && started_)
                 std::fprintf(stderr, "%9.3f damage %d,%d %dx%d\n", msSince(*started_, now), damage.area.x,
@@ -385,6 +388,7 @@ private:
     std::optional<double> frame_;
     double frameCpuMs_ = 0; // CPU time of all the program's threads until then
     std::optional<Clock::time_point> lastDamage_;
+    std::optional<Clock::time_point> keySent_; // the last key typed
     xcb_window_t window_ = 0;
     Rect window_rect_;
     const bool trace_ = std::getenv("XPROBE_TRACE") != nullptr;
