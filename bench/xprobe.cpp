@@ -23,13 +23,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -155,8 +159,18 @@ public:
         xcb_damage_create(connection_, damageId, root_, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
         xcb_flush(connection_);
         loadKeyboard();
+        wakeWindow_ = xcb_generate_id(connection_);
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, wakeWindow_, root_, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_flush(connection_);
+        reader_ = std::thread(&Probe::read, this);
     }
-    ~Probe() { xcb_disconnect(connection_); }
+    ~Probe() {
+        stopReader();
+        for (const auto& [at, event] : arrived_)
+            free(event);
+        xcb_disconnect(connection_);
+    }
 
     void start(char** argv) {
         started_ = Clock::now();
@@ -202,6 +216,7 @@ public:
         xcb_test_fake_input(connection_, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(connection_);
         const auto sent = Clock::now();
+        keySent_ = sent;
         if (trace_) std::fprintf(stderr, "%9.3f key %c\n", msSince(*started_, sent), key);
         while (!lastDamage_ && msSince(sent) < 1000)
             pump(10);
@@ -229,25 +244,55 @@ private:
         return reaped_;
     }
 
-    // Handles every event that arrives within ms; returns whether any damage arrived. Events are
-    // stamped as they are read, all that are waiting at once, and only then worked out.
+    // Handles every event that arrives within ms; returns whether any damage arrived. The reader
+    // thread has stamped each event as it came off the socket: working out the coverage of one
+    // damaged area takes long enough that an event read only afterwards would be stamped late.
     bool pump(double ms) {
         bool damaged = false;
-        pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
         const auto end = Clock::now() + std::chrono::microseconds(static_cast<long>(ms * 1000));
         for (;;) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
-                arrived_.push_back({Clock::now(), event});
-            for (const auto& [at, event] : arrived_) {
+            std::deque<Arrival> arrived;
+            {
+                std::unique_lock lock(mutex_);
+                arrivedOrLost_.wait_until(lock, end, [this] { return !arrived_.empty() || lost_; });
+                if (lost_) fail("lost the display");
+                arrived.swap(arrived_);
+            }
+            for (const auto& [at, event] : arrived) {
                 damaged |= handle(*event, at);
                 free(event);
             }
-            arrived_.clear();
-            if (xcb_connection_has_error(connection_)) fail("lost the display");
-            const double left = std::chrono::duration<double, std::milli>(end - Clock::now()).count();
-            if (left <= 0) return damaged;
-            poll(&fd, 1, static_cast<int>(std::max(1.0, left)));
+            if (Clock::now() >= end) return damaged;
         }
+    }
+
+    void read() {
+        while (xcb_generic_event_t* event = xcb_wait_for_event(connection_)) {
+            const auto at = Clock::now();
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE &&
+                reinterpret_cast<const xcb_client_message_event_t*>(event)->window == wakeWindow_) {
+                free(event);
+                return;
+            }
+            const std::lock_guard lock(mutex_);
+            arrived_.push_back({at, event});
+            arrivedOrLost_.notify_one();
+        }
+        const std::lock_guard lock(mutex_);
+        lost_ = true;
+        arrivedOrLost_.notify_one();
+    }
+
+    // The reader waits in the library for the next event: an event of the probe's own ends its wait.
+    void stopReader() {
+        xcb_client_message_event_t wake{};
+        wake.response_type = XCB_CLIENT_MESSAGE;
+        wake.format = 32;
+        wake.window = wakeWindow_;
+        xcb_send_event(connection_, false, wakeWindow_, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&wake));
+        xcb_flush(connection_);
+        reader_.join();
     }
 
     bool handle(const xcb_generic_event_t& event, Clock::time_point now) {
@@ -271,6 +316,8 @@ private:
                 coverage_->watch(window_rect_);
             }
         } else if (type == damageEvent_) {
+            // Stamped before the key went out, yet still queued: the caret's blink, not the key's work.
+            if (keySent_ && now < *keySent_) return false;
             const auto& damage = reinterpret_cast<const xcb_damage_notify_event_t&>(event);
             if (trace_ && started_)
                 std::fprintf(stderr, "%9.3f damage %d,%d %dx%d\n", msSince(*started_, now), damage.area.x,
@@ -323,7 +370,13 @@ private:
     xcb_window_t root_ = 0;
     int damageEvent_ = 0;
     std::optional<Coverage> coverage_;
-    std::vector<std::pair<Clock::time_point, xcb_generic_event_t*>> arrived_;
+    using Arrival = std::pair<Clock::time_point, xcb_generic_event_t*>;
+    std::mutex mutex_; // guards what the reader thread hands over
+    std::condition_variable arrivedOrLost_;
+    std::deque<Arrival> arrived_;
+    bool lost_ = false;
+    xcb_window_t wakeWindow_ = 0;
+    std::thread reader_;
     std::vector<xcb_keysym_t> keysyms_;
     int perCode_ = 1;
     int minKeycode_ = 8;
@@ -335,6 +388,7 @@ private:
     std::optional<double> frame_;
     double frameCpuMs_ = 0; // CPU time of all the program's threads until then
     std::optional<Clock::time_point> lastDamage_;
+    std::optional<Clock::time_point> keySent_; // the last key typed
     xcb_window_t window_ = 0;
     Rect window_rect_;
     const bool trace_ = std::getenv("XPROBE_TRACE") != nullptr;

@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcutEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 PictureButton::PictureButton(const QIcon& normal, const QIcon& pressed, QWidget* parent)
     : QToolButton(parent)
@@ -40,11 +43,66 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
     QToolButton::keyPressEvent(event);
 }
 
+PictureButton::State PictureButton::stateOf(const QStyleOptionToolButton& option, qreal ratio) const {
+    return {option.state,
+            option.activeSubControls,
+            option.features,
+            option.icon.cacheKey(),
+            option.iconSize,
+            option.text,
+            option.font,
+            option.palette.cacheKey(),
+            option.palette.currentColorGroup(),
+            option.direction,
+            option.rect.size(),
+            ratio,
+            style()};
+}
+
 void PictureButton::paintEvent(QPaintEvent* event) {
-    QToolButton::paintEvent(event);
+    // The style lays out and draws the caption, and looks the pictures up, at every paint; the
+    // button shows only a few looks, and its focus moves at every step of an exercise.
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    // The focus a key has moved is drawn with a gradient whose rows come out a shade apart away
+    // from the button's own place in the window: that look, and those under the mouse, which are
+    // rare, are drawn where they show.
+    const bool keyFocus =
+        (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+    if (keyFocus || (option.state & (QStyle::State_MouseOver | QStyle::State_Sunken))) {
+        QToolButton::paintEvent(event);
+        QPainter painter(this);
+        if (option.state & QStyle::State_HasFocus) drawFocusFrame(painter);
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const State state = stateOf(option, ratio);
+    auto look =
+        std::find_if(looks_.begin(), looks_.end(), [&](const auto& known) { return known.first == state; });
+    if (look == looks_.end()) {
+        if (looks_.size() >= 6) looks_.erase(looks_.begin());
+        looks_.emplace_back(state, drawLook(option, ratio));
+        look = looks_.end() - 1;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, look->second);
+}
+
+QPixmap PictureButton::drawLook(const QStyleOptionToolButton& option, qreal ratio) const {
+    // On its own ground, as the button fills it before each paint.
+    QPixmap look(size() * ratio);
+    look.setDevicePixelRatio(ratio);
+    look.fill(palette().color(backgroundRole()));
+    QPainter painter(&look);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
+    if (option.state & QStyle::State_HasFocus) drawFocusFrame(painter);
+    return look;
+}
+
+void PictureButton::drawFocusFrame(QPainter& painter) const {
     // The style marks the focus only after a Tab, but the drill moves the focus here itself after
     // every answer: the mark shows whenever the button has the focus.
-    if (!hasFocus()) return;
-    QPainter painter(this);
     halo::drawFocusFrame(painter, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Button));
 }

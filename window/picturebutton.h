@@ -3,7 +3,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
+
+#include <vector>
 
 // A button with its picture above its caption, one picture each for normal, disabled and pressed.
 // Enter clicks it while it has the focus, as the space bar does; its access key clicks it at once.
@@ -19,6 +23,29 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What the button's drawing depends on.
+    struct State {
+        QStyle::State state;
+        QStyle::SubControls active;
+        QStyleOptionToolButton::ToolButtonFeatures features;
+        qint64 icon;
+        QSize iconSize;
+        QString text;
+        QFont font;
+        qint64 palette;
+        QPalette::ColorGroup group;
+        Qt::LayoutDirection direction;
+        QSize size;
+        qreal ratio;
+        const QStyle* style;
+        bool operator==(const State&) const = default;
+    };
+    State stateOf(const QStyleOptionToolButton& option, qreal ratio) const;
+    QPixmap drawLook(const QStyleOptionToolButton& option, qreal ratio) const;
+    void drawFocusFrame(QPainter& painter) const;
+
     QIcon normal_;
     QIcon pressed_;
+    // Its looks as drawn, a few: the focus and the picture change at every step of an exercise.
+    std::vector<std::pair<State, QPixmap>> looks_;
 };

@@ -45,73 +45,41 @@ void Surface::setShapeVisible(Shape& shape, bool visible) {
 
 void Surface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    // A rectangle at a time: clipped to one rectangle, pictures are copied row by row, where a clip
-    // of several has every pixel blended, and large areas blended on a pool of threads.
-    for (const QRect& part : event->region()) {
-        painter.setClipRect(part);
-        paintArea(painter, part);
-    }
+    paintArea(painter, event->region());
 }
 
 void Surface::paintArea(QPainter& painter, const QRegion& area) {
-    // The strip's rows are whole pixels only where a unit of the drawing is one.
-    if (!bands_.isEmpty() && painter.device()->devicePixelRatioF() == 1) {
-        const QImage& strip = rows();
-        for (const QRect& part : area)
-            for (int x = part.left(); x <= part.right(); x += strip.width())
-                painter.drawImage(
-                    QPoint(x, part.top()), strip,
-                    QRect(0, part.top(), std::min(strip.width(), part.right() + 1 - x), part.height()));
-    } else {
-        paintBands(painter, area);
+    // One rectangle at a time: clipped to a rectangle, fills and copies are plain row fills and row
+    // copies; clipped to a region of several, each goes through the span blending that the toolkit
+    // spreads over its thread pool, whose waking costs more than the pixels.
+    for (const QRect& part : area) {
+        painter.save();
+        painter.setClipRect(part, Qt::IntersectClip);
+        paintBands(painter, part);
+        drawing_.paint(painter, part);
+        painter.restore();
     }
-    drawing_.paint(painter, area.boundingRect());
 }
 
-const QImage& Surface::rows() {
-    // Every exercise paints the same gradient again, over a new tint that it hides.
-    if (!rows_.isNull() && rows_.height() == height() && rowsBands_ == bands_ &&
-        (!rowsShowBackground_ || rowsBackground_ == background_))
-        return rows_;
-    rowsBackground_ = background_;
-    rowsBands_ = bands_;
-    constexpr int strip = 64; // pixels copied at a time
-    rows_ = QImage(strip, std::max(1, height()), QImage::Format_RGB32);
-    rows_.fill(background_);
-    std::vector<bool> covered(rows_.height());
-    QPainter painter(&rows_);
-    for (const Band& band : bands_) {
-        const int y0 = std::clamp(pixelRow(band.top, band.scale), 0, rows_.height());
-        const int y1 = std::clamp(pixelRow(band.bottom, band.scale), y0, rows_.height());
-        painter.fillRect(QRect(0, y0, strip, y1 - y0), band.colour);
-        std::fill(covered.begin() + y0, covered.begin() + y1, true);
-    }
-    rowsShowBackground_ = std::find(covered.begin(), covered.end(), false) != covered.end();
-    return rows_;
-}
-
-void Surface::paintBands(QPainter& painter, const QRegion& area) {
-    const QRect bounds = area.boundingRect();
+void Surface::paintBands(QPainter& painter, const QRect& part) {
     // Each pixel is filled once: the background only where no band lies. Bands span the width, so
-    // what they cover is a few runs of rows, taken off the region once rather than band by band.
+    // what they cover is a few runs of rows.
+    const int top = part.top();
+    const int bottom = part.bottom() + 1;
     std::vector<std::pair<int, int>> covered;
     covered.reserve(bands_.size());
     for (const Band& band : bands_) {
-        const int y0 = pixelRow(band.top, band.scale);
-        const int y1 = pixelRow(band.bottom, band.scale);
-        const QRect filled = QRect(0, y0, width(), y1 - y0) & bounds;
-        if (filled.isEmpty()) continue;
-        painter.fillRect(filled, band.colour);
-        covered.emplace_back(filled.top(), filled.bottom() + 1);
+        const int y0 = std::max(pixelRow(band.top, band.scale), top);
+        const int y1 = std::min(pixelRow(band.bottom, band.scale), bottom);
+        if (y1 <= y0) continue;
+        painter.fillRect(QRect(part.left(), y0, part.width(), y1 - y0), band.colour);
+        covered.emplace_back(y0, y1);
     }
     std::sort(covered.begin(), covered.end());
-    QRegion uncovered = area;
-    for (std::size_t i = 0; i < covered.size();) {
-        auto [top, bottom] = covered[i];
-        for (++i; i < covered.size() && covered[i].first <= bottom; ++i)
-            bottom = std::max(bottom, covered[i].second);
-        uncovered -= QRect(0, top, width(), bottom - top);
+    int row = top; // the first row not known to be covered
+    for (const auto& [y0, y1] : covered) {
+        if (y0 > row) painter.fillRect(QRect(part.left(), row, part.width(), y0 - row), background_);
+        row = std::max(row, y1);
     }
-    for (const QRect& rest : uncovered)
-        painter.fillRect(rest, background_);
+    if (row < bottom) painter.fillRect(QRect(part.left(), row, part.width(), bottom - row), background_);
 }

@@ -63,17 +63,10 @@ private:
     // Pixel row of a height in drawing units. Each edge is rounded once, so neighbouring bands share
     // their edges and cover the height without a gap whatever it is.
     int pixelRow(double units, int scale) const;
-    void paintBands(QPainter& painter, const QRegion& area);
-    // What the bands and the background leave in each pixel row, as a strip copied across the
-    // width: a fill a band costs more than the gradient's pixels themselves.
-    const QImage& rows();
+    void paintBands(QPainter& painter, const QRect& part);
 
     QColor background_;
     QList<Band> bands_;
-    QImage rows_; // and what it was drawn from
-    QList<Band> rowsBands_;
-    QColor rowsBackground_;
-    bool rowsShowBackground_ = true; // some row lies under no band
     Drawing drawing_;
     int scale_ = 0;
 };

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-// The labels and the answer box keep pictures of their looks: whatever changes, what they show
-// must be what they would draw afresh, pixel for pixel.
+// The labels, the buttons and the answer box keep pictures of their looks: whatever changes, what
+// they show must be what they would draw afresh, pixel for pixel.
 #include "harness.h"
 
 #include "captionlabel.h"
+#include "halo.h"
+#include "picturebutton.h"
 #include "surface.h"
 
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QToolButton>
 
 #include <functional>
 #include <vector>
@@ -18,6 +21,7 @@
 namespace {
 
 using Change = std::function<void(CaptionLabel&)>;
+using Press = std::function<void(QToolButton&)>;
 
 // A label as the window's score labels are made, on a parent of its own.
 void makeScoreLabel(CaptionLabel& label, const QString& caption) {
@@ -31,9 +35,53 @@ void makeScoreLabel(CaptionLabel& label, const QString& caption) {
     label.setCaption(caption);
 }
 
+QIcon solid(QColor colour) {
+    QPixmap picture(32, 32);
+    picture.fill(colour);
+    return QIcon(picture);
+}
+
+// A button as the window's are made, in a window of its own that has the keyboard, held by a box.
+struct ButtonWindow {
+    QWidget ground;
+    QLineEdit* box = new QLineEdit(&ground);
+    PictureButton* button = new PictureButton(solid(Qt::yellow), solid(Qt::red), &ground);
+
+    explicit ButtonWindow(const Press& change) {
+        button->setText("&Nuovo calcolo");
+        QPalette colours = button->palette();
+        colours.setColor(QPalette::Button, QColor(255, 128, 255));
+        button->setPalette(colours);
+        button->setGeometry(10, 10, 121, 57);
+        box->setGeometry(140, 10, 50, 30);
+        ground.resize(200, 100);
+        ground.show();
+        ground.activateWindow();
+        if (!QTest::qWaitForWindowActive(&ground)) return;
+        box->setFocus();
+        if (change) change(*button);
+    }
+    QImage look() const { return button->grab().toImage(); }
+};
+
+// The button as the style draws it in place, with the drill's focus mark, keeping nothing.
+class DrawnInPlace : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QToolButton::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        halo::drawFocusFrame(painter, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Button));
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Press)
 
 class LooksTest : public QObject {
     Q_OBJECT
@@ -84,9 +132,81 @@ private slots:
         if (QTest::currentDataTag() != QByteArray("back to an earlier caption")) QVERIFY(after != before);
     }
 
-    // The surface keeps its bands as rows of pixels: what they leave uncovered follows the
-    // background, and what they cover follows them.
-    void surfaceRowsFollowChanges() {
+    // A button drawn once, then changed, shows what a button given the change from the start shows.
+    void buttonShowsItsChange_data() {
+        QTest::addColumn<Press>("change");
+        QTest::newRow("focus") << Press([](QToolButton& b) { b.setFocus(); });
+        QTest::newRow("disabled") << Press([](QToolButton& b) { b.setEnabled(false); });
+        QTest::newRow("pressed") << Press([](QToolButton& b) { QTest::mousePress(&b, Qt::LeftButton); });
+        QTest::newRow("picture") << Press([](QToolButton& b) { b.setIcon(solid(Qt::blue)); });
+        QTest::newRow("caption") << Press([](QToolButton& b) { b.setText("E&xit"); });
+        QTest::newRow("colour") << Press([](QToolButton& b) {
+            QPalette colours = b.palette();
+            colours.setColor(QPalette::Button, QColor(0, 192, 192));
+            b.setPalette(colours);
+        });
+        QTest::newRow("focus gone again") << Press([](QToolButton& b) {
+            b.setFocus();
+            QVERIFY(!b.grab().isNull());
+            b.parentWidget()->findChild<QLineEdit*>()->setFocus();
+        });
+    }
+    void buttonShowsItsChange() {
+        QFETCH(Press, change);
+        QImage before;
+        QImage after;
+        {
+            ButtonWindow changed({});
+            before = changed.look();
+            change(*changed.button);
+            after = changed.look();
+        }
+        const ButtonWindow fresh(change);
+        QCOMPARE(after, fresh.look());
+        if (QTest::currentDataTag() != QByteArray("focus gone again")) QVERIFY(after != before);
+    }
+
+    // The button's kept look is the very one the style draws in the button's place in the window.
+    void buttonLookAsDrawn_data() {
+        QTest::addColumn<Press>("change");
+        QTest::newRow("enabled") << Press{};
+        QTest::newRow("focus") << Press([](QToolButton& b) { b.setFocus(); });
+        QTest::newRow("disabled") << Press([](QToolButton& b) { b.setEnabled(false); });
+        QTest::newRow("pressed") << Press([](QToolButton& b) { b.setDown(true); });
+    }
+    void buttonLookAsDrawn() {
+        QFETCH(Press, change);
+        const auto look = [&change](QToolButton* button) {
+            QWidget ground;
+            auto* box = new QLineEdit(&ground);
+            box->setGeometry(200, 10, 50, 30);
+            button->setParent(&ground);
+            button->setIcon(solid(Qt::yellow));
+            button->setIconSize(QSize(32, 32));
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setAutoFillBackground(true);
+            button->setText("&Nuovo calcolo");
+            QPalette colours = button->palette();
+            colours.setColor(QPalette::Button, QColor(255, 128, 255));
+            button->setPalette(colours);
+            button->setGeometry(32, 507, 121, 57); // where the drill's stands
+            ground.resize(300, 600);
+            ground.show();
+            ground.activateWindow();
+            if (!QTest::qWaitForWindowActive(&ground)) return QImage();
+            box->setFocus();
+            if (change) change(*button);
+            (void)ground.grab(); // drawn once, then again from what it kept
+            return ground.grab(button->geometry()).toImage();
+        };
+        const QImage kept = look(new PictureButton(solid(Qt::yellow), solid(Qt::red)));
+        QVERIFY(!kept.isNull());
+        QCOMPARE(kept, look(new DrawnInPlace));
+    }
+
+    // What the surface's bands leave uncovered follows the background, and what they cover
+    // follows them.
+    void surfaceBandsFollowChanges() {
         Surface surface(Qt::red);
         surface.resize(100, 100);
         surface.setVerticalScale(512);
