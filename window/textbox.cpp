@@ -15,6 +15,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <array>
 #include <cmath>
@@ -72,7 +73,10 @@ public:
                         ground.size(),
                         ratio,
                         digest(ground)};
-        painter->drawImage(option->rect.topLeft(), drawn(look, std::move(ground), *frame, widget));
+        const bool known = kept(look);
+        painter->drawImage(option->rect.topLeft(), drawn(look, ground, *frame, widget));
+        if (!known && (option->state & State_HasFocus))
+            drawUnfocusedLater(look, std::move(ground), *frame, widget);
     }
 
 private:
@@ -109,10 +113,25 @@ private:
         return false;
     }
 
+    const QImage* kept(const Look& look) const {
+        for (const auto& [known, frame] : frames_)
+            if (known == look) return &frame;
+        return nullptr;
+    }
+
+    // The focus leaves the box over the ground it gained it on (the verdict, after the keys that wiped
+    // the surface): that look is drawn while the child is still typing, not when the answer is judged.
+    void drawUnfocusedLater(Look look, QImage ground, QStyleOptionFrame option, const QWidget* widget) const {
+        look.state &= ~State_HasFocus;
+        option.state = look.state;
+        QTimer::singleShot(0, this, [this, look, ground = std::move(ground), option, box = QPointer(widget)] {
+            if (box && !kept(look)) drawn(look, ground, option, box);
+        });
+    }
+
     const QImage& drawn(const Look& look, QImage ground, const QStyleOptionFrame& option,
                         const QWidget* widget) const {
-        for (const auto& [known, frame] : frames_)
-            if (known == look) return frame;
+        if (const QImage* frame = kept(look)) return *frame;
         QImage frame = std::move(ground);
         QPainter painter(&frame);
         QStyleOptionFrame atOrigin = option;

@@ -273,16 +273,20 @@ private slots:
         QTest::addColumn<QStringList>("answers"); // typed and judged before the look is taken
         QTest::addColumn<QString>("typed");       // then typed without Enter
         QTest::addColumn<bool>("judged");         // then Enter
-        QTest::newRow("gradient, focus") << QStringList{} << "" << false;
-        QTest::newRow("tint, focus, typed") << QStringList{} << "4072" << false;
-        QTest::newRow("tint, judged") << QStringList{} << "4072" << true;
-        QTest::newRow("another tint") << QStringList{"1", "2", "3"} << "9" << false;
-        QTest::newRow("gradient after answers") << QStringList{"1", "2"} << "" << false;
+        QTest::addColumn<bool>("shownFirst");     // the typed answer drawn, and the loop idle, before Enter
+        QTest::newRow("gradient, focus") << QStringList{} << "" << false << false;
+        QTest::newRow("tint, focus, typed") << QStringList{} << "4072" << false << false;
+        QTest::newRow("tint, judged") << QStringList{} << "4072" << true << false;
+        QTest::newRow("tint, judged after a pause") << QStringList{} << "4072" << true << true;
+        QTest::newRow("another tint, judged after a pause") << QStringList{"1", "2"} << "3" << true << true;
+        QTest::newRow("another tint") << QStringList{"1", "2", "3"} << "9" << false << false;
+        QTest::newRow("gradient after answers") << QStringList{"1", "2"} << "" << false << false;
     }
     void answerBoxFrameAsDrawn() {
         QFETCH(QStringList, answers);
         QFETCH(QString, typed);
         QFETCH(bool, judged);
+        QFETCH(bool, shownFirst);
         ScriptedGenerator generator;
         generator.queue({4072, 1, 2, 3, 4072});
         auto tavola = activeTavola(generator);
@@ -295,6 +299,10 @@ private slots:
             QTest::keyClick(next, Qt::Key_Return);
         }
         QTest::keyClicks(box, typed);
+        if (shownFirst) {
+            tavola->surface()->grab(box->geometry());
+            QCoreApplication::processEvents();
+        }
         if (judged) QTest::keyClick(box, Qt::Key_Return);
         const QRect place = box->geometry();
         const QImage kept = tavola->surface()->grab(place).toImage();
