@@ -65,9 +65,6 @@ Tavola::Tavola(Sources sources, const Show& show, QWidget* parent)
     const QRect client = toPixels(layout::clientArea, scale_);
     resize(client.width(), client.height() + menuBar()->sizeHint().height());
 
-    // The window manager frames the window while the controls are built; nothing is painted before
-    // the event loop runs again, by which time they are all there.
-    if (show) show(*this);
     {
         const a11y::Unheard unheard; // the hidden boxes among them say nothing as they are made
         controls_ = buildControls(layout::controls(), surface_, scale_);
@@ -77,6 +74,9 @@ Tavola::Tavola(Sources sources, const Show& show, QWidget* parent)
     setFocusOrder();
     connectHandlers();
     onLoad();
+    // Shown only now: a window on screen before its controls exist would let keys typed the moment
+    // it appears go astray where the window waits to take the keyboard (mutter).
+    if (show) show(*this);
 }
 
 void Tavola::takeControls() {

@@ -26,8 +26,7 @@ class TextBox;
 class Tavola : public QMainWindow {
     Q_OBJECT
 public:
-    // Shows the window, once it has its title, menus and size and before its controls are built, so
-    // that the window system frames it meanwhile.
+    // Shows the window once it is whole: its title, menus, size, controls and first exercise.
     using Show = std::function<void(Tavola&)>;
     explicit Tavola(Sources sources, const Show& show = {}, QWidget* parent = nullptr);
 

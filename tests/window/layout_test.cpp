@@ -134,7 +134,7 @@ private slots:
     void hiddenCommand3TakesNoEnter_data();
     void hiddenCommand3TakesNoEnter();
     void textBoxes();
-    void shownBeforeItsControls();
+    void shownWithItsControls();
 
 private:
     ScriptedGenerator generator_;
@@ -616,9 +616,9 @@ void LayoutTest::textBoxes() {
     QCOMPARE(text3->text(), QString(250, QLatin1Char('x')));
 }
 
-void LayoutTest::shownBeforeItsControls() {
-    // The window manager frames the window while its controls are made; no paint may come before
-    // they are all there.
+void LayoutTest::shownWithItsControls() {
+    // Keys typed the moment the window appears find it whole: it is shown with every control, and
+    // no paint comes before they are all there.
     PaintWatch watch;
     qApp->installEventFilter(&watch);
     int shownWhenShown = -1;
@@ -627,7 +627,7 @@ void LayoutTest::shownBeforeItsControls() {
         shownWhenShown = controlsShown(window);
         window.show();
     });
-    QCOMPARE(shownWhenShown, 0);
+    QCOMPARE(shownWhenShown, 10);
     QVERIFY(tavola->isVisible());
     QVERIFY(watch.shown.isEmpty());
     QVERIFY(QTest::qWaitForWindowExposed(tavola.get()));
@@ -635,7 +635,7 @@ void LayoutTest::shownBeforeItsControls() {
     qApp->removeEventFilter(&watch);
     QCoreApplication::processEvents(); // its first exercise, as the window built first has had
 
-    // Made on a window on screen, the controls take the places and sizes they take on one that is not.
+    // Shown, the controls keep the places and sizes they take on a window that is not.
     const auto builtFirst = startedTavola(generator_);
     QVERIFY(builtFirst);
     QCOMPARE(controlsShown(*builtFirst), 10);
