@@ -81,11 +81,16 @@ def startup(build, args, samples, size, later_ms):
         alternate(args.rounds,
                   lambda: samples.add("contavel", prefixed(size, probe(build, display, contavel, *options))),
                   lambda: samples.add("reference", prefixed(size, probe(build, display, bare, *options))))
-        # What one line of text costs the bare window: fontconfig, one face, the shaper.
+        # What one line of text costs the bare window: fontconfig, one face, the shaper. The drill
+        # against that window, and that window itself in the drill's place against the bare one:
+        # the least any window showing text can do.
         if size == "1280x800":
             alternate(args.rounds,
                       lambda: samples.add("contavel", prefixed("label " + size, probe(build, display, contavel))),
                       lambda: samples.add("reference", prefixed("label " + size, probe(build, display, label))))
+            alternate(args.rounds,
+                      lambda: samples.add("contavel", prefixed("text " + size, probe(build, display, label))),
+                      lambda: samples.add("reference", prefixed("text " + size, probe(build, display, bare))))
     finally:
         display.close()
 
@@ -175,6 +180,9 @@ ROWS = [
     ("Start-up at 1920 x 1080, exec to first frame", "1920x1080 frame_ms", "ms", 1, 1, RATIO),
     ("Start-up at 1280 x 800, exec to first frame (L)", "label 1280x800 frame_ms", "ms", 1, 1, RATIO),
     ("Peak memory (VmHWM) at first frame, 1280 x 800 (L)", "label 1280x800 hwm_frame_kib", "MiB", 1 / 1024, 1, RATIO),
+    ("Text alone (T): exec to window mapped, 1280 x 800", "text 1280x800 mapped_ms", "ms", 1, 1, RATIO),
+    ("Text alone (T): exec to first frame, 1280 x 800", "text 1280x800 frame_ms", "ms", 1, 1, RATIO),
+    ("Text alone (T): VmHWM at first frame, 1280 x 800", "text 1280x800 hwm_frame_kib", "MiB", 1 / 1024, 1, RATIO),
     ("Peak memory (VmHWM) at first frame, 1280 x 800", "1280x800 hwm_frame_kib", "MiB", 1 / 1024, 1, RATIO),
     ("Peak memory (VmHWM) {later} s later, 1280 x 800", "1280x800 hwm_later_kib", "MiB", 1 / 1024, 1, RATIO),
     ("Peak memory (VmHWM) at first frame, 1920 x 1080", "1920x1080 hwm_frame_kib", "MiB", 1 / 1024, 1, RATIO),
@@ -237,7 +245,9 @@ def table(samples, args):
     print("    the line and the button, the new exercise the whole window; the first key of each process is a row "
           "of its own;")
     print("(#) the bare window with the text box, the same size, repainted whole, offscreen;", end="  ")
-    print("(L) the bare window with one line of text.")
+    print("(L) the bare window with one line of text;")
+    print("(T) that window with one line of text measured in the drill's place against the bare window: what any "
+          "window showing text pays.")
     print(f"Target: median at most 1.2 times the reference's, or under one 60 Hz frame; one core: cpu {args.pin} "
           "for the X server, openbox and both programs.")
     print(f"A virtual X server (-noreset) with openbox, release build, {args.rounds} alternating rounds "
