@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "textbox.h"
 
+#include "cursorblink.h"
 #include "halo.h"
 #include "surface.h"
 #include "textboxaccessible.h"
@@ -50,6 +51,13 @@ class FrameCache : public QProxyStyle {
 public:
     FrameCache()
         : QProxyStyle(QStyleFactory::create(baseStyleName())) {}
+
+    // The box draws its cursor itself, over the outline of its text (the box asks for the width
+    // without naming itself).
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_TextCursorWidth) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
@@ -158,7 +166,8 @@ QStyle* frameCache() {
 
 TextBox::TextBox(const QString& text, QWidget* parent)
     : QLineEdit(text, parent)
-    , news_(new QWidget(this)) {
+    , news_(new QWidget(this))
+    , cursor_(new CursorBlink(this)) {
     setStyle(frameCache());
     news_->setProperty(newsProperty, true);
     news_->setGeometry(0, 0, 0, 0); // for the ear only
@@ -203,8 +212,7 @@ void TextBox::announce(const QString& news) {
 void TextBox::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     const QString shown = displayText();
-    if (shown.isEmpty()) return;
-    // The text again, on top of the box's own drawing of it, within the outline.
+    if (shown.isEmpty() && !cursor_->shown()) return;
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     QPainter painter(this);
@@ -213,6 +221,15 @@ void TextBox::paintEvent(QPaintEvent* event) {
     QTextLayout layout(shown, font());
     layOut(layout);
     const QTextLine line = layout.lineAt(0);
-    halo::drawText(painter, lineOrigin(line) + QPointF(0, line.ascent()), font(), shown,
-                   palette().color(QPalette::Text));
+    const QPoint origin = lineOrigin(line);
+    // The text again, on top of the box's own drawing of it, within the outline.
+    halo::drawText(painter, origin + QPointF(0, line.ascent()), font(), shown, palette().color(QPalette::Text));
+    // The cursor last, as the toolkit draws it, so that it shows over the outline too; under a
+    // style of its own choosing the box draws it as it always does.
+    if (!cursor_->shown() || style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this) > 0) return;
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    const int width = QApplication::style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this);
+    painter.fillRect(QRectF(origin.x() + line.cursorToX(cursorPosition()), origin.y(), width,
+                            line.ascent() + line.descent()),
+                     palette().text());
 }

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+class CursorBlink;
 class QTextLine;
 
 // A single-line text box whose text is drawn with an outline that keeps it legible on the box's
@@ -29,4 +30,5 @@ private:
     QPoint lineOrigin(const QTextLine& line) const;
 
     QWidget* news_;
+    CursorBlink* cursor_;
 };

@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QStyleHints>
 
 namespace {
 
@@ -161,6 +163,92 @@ private slots:
         QCOMPARE(text1->text(), QString("7"));
         QCOMPARE(QApplication::focusWidget(), text3);
         QVERIFY(text3->text().isEmpty());
+    }
+
+    // The cursor shows over the outline of the text beside it, as over the ground: a child sees
+    // where the next digit goes. The cursor inverts what lies under it; the box's picture is
+    // otherwise the same as with no cursor (read-only).
+    void cursorShowsOverOutline_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("at"); // the cursor's place in the text
+        QTest::addColumn<bool>("touching"); // whether the cursor crosses the outline there
+        QTest::newRow("after one digit") << "1" << 1 << false;
+        QTest::newRow("after four digits") << "4072" << 4 << true;
+        QTest::newRow("between digits") << "4072" << 2 << true;
+        QTest::newRow("before the digits") << "7" << 0 << true;
+    }
+    void cursorShowsOverOutline() {
+        QFETCH(QString, typed);
+        QFETCH(int, at);
+        QFETCH(bool, touching);
+        ScriptedGenerator generator;
+        generator.queue({4072});
+        auto tavola = activeTavola(generator);
+        QVERIFY(tavola);
+        auto* box = control<QLineEdit>(tavola.get(), "Text3");
+        QTest::keyClicks(box, typed);
+        box->setCursorPosition(at);
+        const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+        QGuiApplication::styleHints()->setCursorFlashTime(0); // shown, never blinking
+        const QRect place = box->geometry();
+        const QImage shown = tavola->surface()->grab(place).toImage();
+        QGuiApplication::styleHints()->setCursorFlashTime(flash);
+        box->setReadOnly(true);
+        const QImage plain = tavola->surface()->grab(place).toImage();
+        box->setReadOnly(false);
+        QCOMPARE(shown.size(), plain.size());
+
+        const int column = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x() + 5;
+        const QRgb shade = qRgb(0, 0, 0); // the outline of the box's light-blue text
+        int first = -1, last = -1, overOutline = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb now = shown.pixel(x, y), before = plain.pixel(x, y);
+                if (now == before) continue;
+                if (x != column)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2 changed beside the cursor").arg(x).arg(y)));
+                if (qRgb(255 - qRed(before), 255 - qGreen(before), 255 - qBlue(before)) != (now | 0xff000000))
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2 is not inverted").arg(x).arg(y)));
+                if (first >= 0 && y != last + 1)
+                    QFAIL(qPrintable(QStringLiteral("the cursor is broken at row %1").arg(last + 1)));
+                if (first < 0) first = y;
+                last = y;
+                overOutline += (before | 0xff000000) == shade;
+            }
+        }
+        QVERIFY2(last - first + 1 >= 50, qPrintable(QStringLiteral("cursor %1 rows tall").arg(last - first + 1)));
+        QCOMPARE(overOutline > 0, touching);
+    }
+
+    // The cursor the box draws itself comes and goes as the toolkit's would: shown at once when a
+    // digit is typed, blinking at the desktop's rate, gone when the focus leaves the box.
+    void cursorBlinks() {
+        ScriptedGenerator generator;
+        generator.queue({4072});
+        auto tavola = activeTavola(generator);
+        QVERIFY(tavola);
+        auto* box = control<QLineEdit>(tavola.get(), "Text3");
+        auto* next = control<QWidget>(tavola.get(), "cmdNext");
+        const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+        const auto restoreFlash = qScopeGuard([flash] { QGuiApplication::styleHints()->setCursorFlashTime(flash); });
+        const QRect place = box->geometry();
+        const auto shown = [&] {
+            const QImage now = tavola->surface()->grab(place).toImage();
+            box->setReadOnly(true);
+            const QImage plain = tavola->surface()->grab(place).toImage();
+            box->setReadOnly(false);
+            return now != plain;
+        };
+        QGuiApplication::styleHints()->setCursorFlashTime(600000); // a blink every five minutes
+        QTest::keyClicks(box, "40");
+        QVERIFY(shown());
+        next->setFocus();
+        QVERIFY(!shown());
+        box->setFocus();
+        QVERIFY(shown());
+        QGuiApplication::styleHints()->setCursorFlashTime(4);
+        QVERIFY(QTest::qWaitFor([&] { return !shown(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return shown(); }, 5000));
     }
 };
 

@@ -17,7 +17,7 @@ namespace {
 
 double luminance(QColor c) {
     double sum = 0;
-    for (const auto [weight, value] :
+    for (const auto& [weight, value] :
          {std::pair{0.2126, c.redF()}, {0.7152, c.greenF()}, {0.0722, c.blueF()}})
         sum += weight * (value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4));
     return sum;

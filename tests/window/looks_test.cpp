@@ -305,10 +305,19 @@ private slots:
         }
         if (judged) QTest::keyClick(box, Qt::Key_Return);
         const QRect place = box->geometry();
-        const QImage kept = tavola->surface()->grab(place).toImage();
-        QVERIFY(tavola->surface()->grab(place).toImage() == kept); // drawn again from what was kept
+        // The cursor is left out: the box draws it over its outline, the style's box under it. Its
+        // place is known once the box has been drawn.
+        tavola->surface()->grab(place);
+        const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const auto look = [&] {
+            QImage shown = tavola->surface()->grab(place).toImage();
+            QPainter(&shown).fillRect(cursor, Qt::magenta);
+            return shown;
+        };
+        const QImage kept = look();
+        QVERIFY(look() == kept); // drawn again from what was kept
         box->setStyle(QApplication::style()); // the application's style, which keeps nothing
-        QCOMPARE(tavola->surface()->grab(place).toImage(), kept);
+        QCOMPARE(look(), kept);
     }
 };
 
