@@ -117,8 +117,11 @@ class LegibilityTest : public QObject {
         QCoreApplication::processEvents();
         return tavola->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
+    // In the picture's own pixels, which are the screen's: twice as many each way at scale 2.
     static QRect placeOf(Tavola* tavola, QWidget* widget) {
-        return QRect(widget->mapTo(tavola, QPoint()), widget->size());
+        const qreal ratio = tavola->devicePixelRatioF();
+        return QRectF(QPointF(widget->mapTo(tavola, QPoint())) * ratio, QSizeF(widget->size()) * ratio)
+            .toAlignedRect();
     }
 
     std::unique_ptr<ScriptedGenerator> generator_;
@@ -234,8 +237,11 @@ private slots:
         }
         QRect area = placeOf(tavola.get(), control);
         if (control == tavola->menuBar())
-            area = tavola->menuBar()
-                       ->actionGeometry(tavola->menuBar()->activeAction())
+            area = QRectF(QRectF(tavola->menuBar()->actionGeometry(tavola->menuBar()->activeAction())).topLeft() *
+                              tavola->devicePixelRatioF(),
+                          QSizeF(tavola->menuBar()->actionGeometry(tavola->menuBar()->activeAction()).size()) *
+                              tavola->devicePixelRatioF())
+                       .toAlignedRect()
                        .translated(area.topLeft());
         const Mark mark = markOf(without, with, area);
         qInfo("%s: %d pixels, %.2f per pixel of edge, %.2f:1", qPrintable(name), mark.pixels, mark.thickness,
