@@ -168,8 +168,12 @@ void Tavola::announceFocus() {
 }
 
 bool Tavola::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text3_ && event->type() == QEvent::KeyPress)
+    if (watched == text3_ && event->type() == QEvent::KeyPress) {
+        // Keys typed the moment the window shows can come in one batch with its activation, ahead
+        // of the queued first exercise, which would then empty the box under them: it starts now.
+        if (!activated_) onActivated();
         onAnswerKey(static_cast<const QKeyEvent&>(*event));
+    }
     // The bar can end its keyboard navigation and keep the focus (a menu closed by a click on the bar,
     // a box chosen from it): the keys would go nowhere. They go to the drill instead.
     if (watched == menuBar() && event->type() == QEvent::KeyPress && !menuBar()->activeAction() &&

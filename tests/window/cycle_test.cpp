@@ -169,6 +169,27 @@ private slots:
         QCOMPARE(control<QLineEdit>(&tavola, "Text1")->text(), QString("4072"));
     }
 
+    // Digits typed the moment the window shows can reach the box in one batch with its activation,
+    // ahead of the first exercise that the activation queues: they start it and stay in the box.
+    void keysAheadOfFirstExercise() {
+        generator_ = std::make_unique<ScriptedGenerator>();
+        generator_->queue({4072, 7});
+        Tavola tavola(scriptedSources(*generator_));
+        tavola.show();
+        auto* text3 = control<QLineEdit>(&tavola, "Text3");
+        QApplication::setActiveWindow(&tavola); // no events handled after it: the first exercise waits
+        QCOMPARE(generator_->mixes, 0);
+        QTest::keyClicks(text3, "40");
+        QCOMPARE(generator_->mixes, 1);
+        QCOMPARE(text3->text(), QString("40"));
+        QCoreApplication::processEvents(); // the activation's own first exercise comes now
+        QCOMPARE(generator_->mixes, 1);
+        QCOMPARE(text3->text(), QString("40"));
+        QTest::keyClicks(text3, "72");
+        QTest::keyClick(text3, Qt::Key_Return);
+        QCOMPARE(tavola.gara(), (drill::Gara{.esatte = 1, .errate = 0}));
+    }
+
     // The three looks of one exercise, saved for a person to look at: in the folder that
     // CONTAVEL_LOOKS names, or else in a temporary one of this run's own.
     void threeLooks() {
