@@ -74,6 +74,9 @@ Tavola::Tavola(Sources sources, const Show& show, QWidget* parent)
     setFocusOrder();
     connectHandlers();
     onLoad();
+    // Where the keyboard goes when the window is first activated: keys typed the moment it shows can
+    // come before the first exercise puts the focus in the box, and would reach another control.
+    text3_->setFocus(Qt::OtherFocusReason);
     // Shown only now: a window on screen before its controls exist would let keys typed the moment
     // it appears go astray where the window waits to take the keyboard (mutter).
     if (show) show(*this);

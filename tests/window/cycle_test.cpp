@@ -169,8 +169,8 @@ private slots:
         QCOMPARE(control<QLineEdit>(&tavola, "Text1")->text(), QString("4072"));
     }
 
-    // Digits typed the moment the window shows can reach the box in one batch with its activation,
-    // ahead of the first exercise that the activation queues: they start it and stay in the box.
+    // Digits typed the moment the window shows can come in one batch with its activation, ahead of
+    // the first exercise that the activation queues: they go to the box, start it and stay there.
     void keysAheadOfFirstExercise() {
         generator_ = std::make_unique<ScriptedGenerator>();
         generator_->queue({4072, 7});
@@ -179,7 +179,8 @@ private slots:
         auto* text3 = control<QLineEdit>(&tavola, "Text3");
         QApplication::setActiveWindow(&tavola); // no events handled after it: the first exercise waits
         QCOMPARE(generator_->mixes, 0);
-        QTest::keyClicks(text3, "40");
+        QCOMPARE(QApplication::focusWidget(), text3); // where the keys go from the first
+        QTest::keyClicks(QApplication::focusWidget(), "40");
         QCOMPARE(generator_->mixes, 1);
         QCOMPARE(text3->text(), QString("40"));
         QCoreApplication::processEvents(); // the activation's own first exercise comes now
