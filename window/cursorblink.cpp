@@ -28,7 +28,7 @@ bool CursorBlink::eventFilter(QObject* watched, QEvent* event) {
 void CursorBlink::timerEvent(QTimerEvent* event) {
     if (event->timerId() != timer_.timerId()) return QObject::timerEvent(event);
     on_ = !on_;
-    box_->update(box_->inputMethodQuery(Qt::ImCursorRectangle).toRect());
+    repaint();
 }
 
 void CursorBlink::restart() {
@@ -39,5 +39,9 @@ void CursorBlink::restart() {
         timer_.start(flash / 2, this);
     else
         timer_.stop();
+    repaint();
+}
+
+void CursorBlink::repaint() {
     box_->update(box_->inputMethodQuery(Qt::ImCursorRectangle).toRect());
 }

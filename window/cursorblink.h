@@ -23,6 +23,8 @@ protected:
 private:
     // Shown from now, and blinking from now on while the box has the keyboard.
     void restart();
+    // The box again where its cursor stands.
+    void repaint();
 
     QLineEdit* box_;
     QBasicTimer timer_;

@@ -117,11 +117,14 @@ class LegibilityTest : public QObject {
         QCoreApplication::processEvents();
         return tavola->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
-    // In the picture's own pixels, which are the screen's: twice as many each way at scale 2.
-    static QRect placeOf(Tavola* tavola, QWidget* widget) {
+    // A place in the window, in the picture's own pixels, which are the screen's: twice as many each
+    // way at scale 2.
+    static QRect inPicture(Tavola* tavola, QRect place) {
         const qreal ratio = tavola->devicePixelRatioF();
-        return QRectF(QPointF(widget->mapTo(tavola, QPoint())) * ratio, QSizeF(widget->size()) * ratio)
-            .toAlignedRect();
+        return QRectF(QPointF(place.topLeft()) * ratio, QSizeF(place.size()) * ratio).toAlignedRect();
+    }
+    static QRect placeOf(Tavola* tavola, QWidget* widget) {
+        return inPicture(tavola, QRect(widget->mapTo(tavola, QPoint()), widget->size()));
     }
 
     std::unique_ptr<ScriptedGenerator> generator_;
@@ -237,12 +240,9 @@ private slots:
         }
         QRect area = placeOf(tavola.get(), control);
         if (control == tavola->menuBar())
-            area = QRectF(QRectF(tavola->menuBar()->actionGeometry(tavola->menuBar()->activeAction())).topLeft() *
-                              tavola->devicePixelRatioF(),
-                          QSizeF(tavola->menuBar()->actionGeometry(tavola->menuBar()->activeAction()).size()) *
-                              tavola->devicePixelRatioF())
-                       .toAlignedRect()
-                       .translated(area.topLeft());
+            area = inPicture(tavola.get(), tavola->menuBar()
+                                               ->actionGeometry(tavola->menuBar()->activeAction())
+                                               .translated(control->mapTo(tavola.get(), QPoint())));
         const Mark mark = markOf(without, with, area);
         qInfo("%s: %d pixels, %.2f per pixel of edge, %.2f:1", qPrintable(name), mark.pixels, mark.thickness,
               mark.contrast);
