@@ -72,29 +72,36 @@ void CaptionLabel::changeEvent(QEvent* event) {
     }
 }
 
+QRect CaptionLabel::shownArea() const {
+    const QWidget* parent = parentWidget();
+    return parent ? rect() & parent->rect().translated(-pos()) : rect();
+}
+
 void CaptionLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal ratio = painter.device()->devicePixelRatioF();
+    const QRect area = shownArea();
     // Laying out and outlining the caption costs many times what copying its picture does, and a
     // full repaint draws every label again unchanged.
-    if (look_.ratio != ratio || look_.size != size() || look_.caption != text() ||
-        look_.colour != textColour())
-        look_ = {drawLook(ratio), text(), size(), textColour(), ratio};
-    painter.drawPixmap(0, 0, look_.pixmap);
+    if (look_.ratio != ratio || look_.area != area || look_.caption != text() || look_.colour != textColour())
+        look_ = {drawLook(area, ratio), text(), area, textColour(), ratio};
+    if (!look_.pixmap.isNull()) painter.drawPixmap(area.topLeft(), look_.pixmap);
 }
 
-QPixmap CaptionLabel::drawLook(qreal ratio) const {
-    QPixmap look(size() * ratio);
+QPixmap CaptionLabel::drawLook(QRect area, qreal ratio) const {
+    if (area.isEmpty()) return {};
+    QPixmap look(area.size() * ratio);
     look.setDevicePixelRatio(ratio);
     look.fill(Qt::transparent);
     QPainter painter(&look);
-    const QRectF area = contentsRect();
+    painter.translate(-area.topLeft());
+    const QRectF contents = contentsRect();
     const QFontMetricsF metrics(font());
     const double left = alignment() & Qt::AlignHCenter
-                            ? area.left() + (area.width() - metrics.horizontalAdvance(text())) / 2
-                            : area.left();
-    const double baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
-    halo::drawText(painter, {left, baseline}, font(), text(), textColour());
+                            ? contents.left() + (contents.width() - metrics.horizontalAdvance(text())) / 2
+                            : contents.left();
+    const double baseline = contents.top() + (contents.height() - metrics.height()) / 2 + metrics.ascent();
+    halo::drawText(painter, {left, baseline}, font(), text(), textColour(), area);
     if (border_) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

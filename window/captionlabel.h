@@ -30,15 +30,19 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The label as it looks, drawn once for each caption, size, colour and pixel ratio it shows.
+    // The label as it looks where it shows, drawn once for each caption, area, colour and pixel
+    // ratio it shows.
     struct Look {
         QPixmap pixmap;
         QString caption;
-        QSize size;
+        QRect area;
         QColor colour;
         qreal ratio = 0;
     };
-    QPixmap drawLook(qreal ratio) const;
+    // The part of the label inside its parent: a caption in an odd font may measure more than the
+    // window.
+    QRect shownArea() const;
+    QPixmap drawLook(QRect area, qreal ratio) const;
     // The size of the present caption, measured once for each caption.
     QSize fittedSize();
 

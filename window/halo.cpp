@@ -54,6 +54,12 @@ QImage glyphMask(QRect area, qreal ratio, QPointF fraction, const QFont& font, c
     return mask;
 }
 
+// The part of an 8-bit mask, sharing its pixels: only as long as the mask lives.
+QImage part(const QImage& mask, QRect area) {
+    return QImage(mask.constScanLine(area.y()) + area.x(), area.width(), area.height(), mask.bytesPerLine(),
+                  mask.format());
+}
+
 // What one look of a text depends on. Compared field by field: a text key built at every paint
 // cost more than the picture's copy.
 struct Key {
@@ -63,11 +69,13 @@ struct Key {
     qreal ratio;
     qreal x; // the origin's fraction of a device pixel
     qreal y;
+    QRect within; // where the text shows, in device pixels from the origin's
     bool operator==(const Key&) const = default;
 };
 
 size_t qHash(const Key& key, size_t seed = 0) {
-    return qHashMulti(seed, key.text, key.font, key.colour, key.ratio, key.x, key.y);
+    return qHashMulti(seed, key.text, key.font, key.colour, key.ratio, key.x, key.y, key.within.x(),
+                      key.within.y(), key.within.width(), key.within.height());
 }
 
 // One outlined text as a picture, and where its top left corner lies from the device pixel of the
@@ -81,10 +89,11 @@ struct Picture {
 // its text again at every blink of the cursor and change of focus.
 class Pictures {
 public:
-    const Picture& of(QPointF fraction, qreal ratio, const QFont& font, const QString& text, QColor colour) {
-        const Key key{text, font, colour.rgba(), ratio, fraction.x(), fraction.y()};
+    const Picture& of(QPointF fraction, QRect within, qreal ratio, const QFont& font, const QString& text,
+                      QColor colour) {
+        const Key key{text, font, colour.rgba(), ratio, fraction.x(), fraction.y(), within};
         if (const auto found = pictures_.constFind(key); found != pictures_.cend()) return *found;
-        Picture picture = draw(fraction, ratio, font, text, colour);
+        Picture picture = draw(fraction, within, ratio, font, text, colour);
         bytes_ += picture.image.sizeInBytes();
         if (bytes_ > limit) {
             pictures_.clear();
@@ -96,7 +105,7 @@ public:
 private:
     static constexpr qint64 limit = 4 << 20;
 
-    static Picture draw(QPointF fraction, qreal ratio, const QFont& font, const QString& text,
+    static Picture draw(QPointF fraction, QRect within, qreal ratio, const QFont& font, const QString& text,
                         QColor colour) {
         const QFontMetricsF metrics(font);
         // The glyphs' ink may stand out of the line's box (italics, accents): room for both, and
@@ -105,9 +114,20 @@ private:
         const qreal room = widthFor(font) + 2;
         const QRectF bounds = (line | metrics.boundingRect(text)).adjusted(-room, -room, room, room);
         const QRect area = QRectF(bounds.topLeft() * ratio + fraction, bounds.size() * ratio).toAlignedRect();
-        const QImage glyphs = glyphMask(area, ratio, fraction, font, text);
+        // What shows, and the glyphs as far around it as the control's own size: further than their
+        // outline reaches into it, and than text in a normal font stands out of its control, whose
+        // mask stays whole (the antialiasing of large glyphs depends on the mask's size).
+        const QRect shown = area & within;
+        if (shown.isEmpty()) return {};
+        const int around = std::max(within.width(), within.height());
+        const QRect masked = area & within.adjusted(-around, -around, around, around);
+        const QImage glyphs = glyphMask(masked, ratio, fraction, font, text);
         const QImage grown = outline::grown(glyphs, widthFor(font) * ratio);
-        return {outline::picture(glyphs, grown, colour, shadeFor(colour)), area.topLeft()};
+        const QRect inMask = shown.translated(-masked.topLeft());
+        QImage picture =
+            outline::picture(part(glyphs, inMask), part(grown, inMask), colour, shadeFor(colour));
+        picture.setDevicePixelRatio(ratio);
+        return {std::move(picture), shown.topLeft()};
     }
 
     QHash<Key, Picture> pictures_;
@@ -116,7 +136,8 @@ private:
 
 } // namespace
 
-void drawText(QPainter& painter, QPointF origin, const QFont& font, const QString& text, QColor colour) {
+void drawText(QPainter& painter, QPointF origin, const QFont& font, const QString& text, QColor colour,
+              const QRectF& within) {
     if (text.isEmpty()) return;
     static Pictures pictures;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -126,7 +147,9 @@ void drawText(QPainter& painter, QPointF origin, const QFont& font, const QStrin
     const QTransform toDevice = painter.deviceTransform();
     const QPointF at = toDevice.map(origin);
     const QPoint whole(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y())));
-    const Picture& picture = pictures.of(at - whole, ratio, font, text, colour);
+    const QRect shown = toDevice.mapRect(within).toAlignedRect().translated(-whole);
+    const Picture& picture = pictures.of(at - whole, shown, ratio, font, text, colour);
+    if (picture.image.isNull()) return;
     painter.drawImage(toDevice.inverted().map(QPointF(whole + picture.offset)), picture.image);
 }
 

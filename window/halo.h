@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 
 class QPainter;
@@ -19,8 +20,11 @@ namespace halo {
 QColor shadeFor(QColor text);
 // How far the outline reaches beyond the glyphs, in pixels: thicker for larger text.
 int widthFor(const QFont& font);
-// Draws the text with its baseline starting at origin.
-void drawText(QPainter& painter, QPointF origin, const QFont& font, const QString& text, QColor colour);
+// Draws the text with its baseline starting at origin, as much of it as shows within (the
+// control's area, in the painter's coordinates): the picture kept of it is never larger, whatever
+// the font's metrics say (with no font at all they put the ink 100 000 pixels away).
+void drawText(QPainter& painter, QPointF origin, const QFont& font, const QString& text, QColor colour,
+              const QRectF& within);
 
 // A frame three pixels wide just inside area, in the shade that stands out from the ground it is
 // drawn on: the mark of the keyboard's focus on a control.

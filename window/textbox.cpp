@@ -216,14 +216,16 @@ void TextBox::paintEvent(QPaintEvent* event) {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     QPainter painter(this);
-    painter.setClipRect(
-        style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins()));
+    const QRect contents =
+        style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    painter.setClipRect(contents);
     QTextLayout layout(shown, font());
     layOut(layout);
     const QTextLine line = layout.lineAt(0);
     const QPoint origin = lineOrigin(line);
     // The text again, on top of the box's own drawing of it, within the outline.
-    halo::drawText(painter, origin + QPointF(0, line.ascent()), font(), shown, palette().color(QPalette::Text));
+    halo::drawText(painter, origin + QPointF(0, line.ascent()), font(), shown,
+                   palette().color(QPalette::Text), contents);
     // The cursor last, as the toolkit draws it, so that it shows over the outline too; under a
     // style of its own choosing the box draws it as it always does.
     if (!cursor_->shown() || style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this) > 0) return;

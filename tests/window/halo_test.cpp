@@ -92,7 +92,7 @@ private slots:
 
         QImage outlined = canvas(size, ratio, ground);
         QPainter painter(&outlined);
-        halo::drawText(painter, origin, font, text, colour);
+        halo::drawText(painter, origin, font, text, colour, QRectF(QPointF(), size));
         painter.end();
         // Where the glyphs fall, drawn plainly: any ink at all, and whole ink.
         QImage plain = canvas(size, ratio, Qt::transparent);
