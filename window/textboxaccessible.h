@@ -45,6 +45,9 @@ public:
 
 private:
     TextBox* box() const;
+    // The text item step items after the one at offset (before it when step is negative).
+    QString textItem(int offset, QAccessible::TextBoundaryType boundaryType, int step, int* startOffset,
+                     int* endOffset) const;
 };
 
 // Marks the widget inside a text box that carries its news.
