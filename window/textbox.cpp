@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
@@ -209,6 +210,16 @@ void TextBox::announce(const QString& news) {
     news_->show();
 }
 
+void TextBox::focusInEvent(QFocusEvent* event) {
+    const QScopedValueRollback moving(focusMoving_, true);
+    QLineEdit::focusInEvent(event);
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    const QScopedValueRollback moving(focusMoving_, true);
+    QLineEdit::focusOutEvent(event);
+}
+
 void TextBox::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     const QString shown = displayText();
@@ -223,7 +234,8 @@ void TextBox::paintEvent(QPaintEvent* event) {
     const QTextLine line = layout.lineAt(0);
     const QPoint origin = lineOrigin(line);
     // The text again, on top of the box's own drawing of it, within the outline.
-    halo::drawText(painter, origin + QPointF(0, line.ascent()), font(), shown, palette().color(QPalette::Text));
+    halo::drawText(painter, origin + QPointF(0, line.ascent()), font(), shown,
+                   palette().color(QPalette::Text));
     // The cursor last, as the toolkit draws it, so that it shows over the outline too; under a
     // style of its own choosing the box draws it as it always does.
     if (!cursor_->shown() || style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this) > 0) return;

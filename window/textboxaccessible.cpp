@@ -34,6 +34,14 @@ void TextBoxAccessible::setText(QAccessible::Text t, const QString& text) {
     box()->setText(value);
 }
 
+// The toolkit selects the whole text when Tab brings the focus in and drops the selection when the
+// focus leaves. A screen reader reads the selection with the focus, so the events of those changes
+// made it say the selection twice. The toolkit sends no event for an interface that is not valid,
+// and no request can reach it while the box handles the focus.
+bool TextBoxAccessible::isValid() const {
+    return QAccessibleWidget::isValid() && !box()->focusMoving();
+}
+
 QAccessible::State TextBoxAccessible::state() const {
     QAccessible::State state = QAccessibleWidget::state();
     if (box()->isReadOnly())
@@ -181,8 +189,14 @@ void TextBoxAccessible::scrollToSubstring(int startIndex, int endIndex) {
     box()->setCursorPosition(startIndex);
 }
 
+// The text has no attributes: one run over all of it. A screen reader joins the runs into the
+// stretches it speaks, and empty runs at each offset would leave out the last character.
 QString TextBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    *startOffset = *endOffset = offset; // a text box has no text attributes
+    const int length = characterCount();
+    *startOffset = *endOffset = -1;
+    if (offset < 0 || offset > length) return {};
+    *startOffset = 0;
+    *endOffset = length;
     return {};
 }
 

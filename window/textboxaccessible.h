@@ -16,6 +16,7 @@ public:
 
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;
+    bool isValid() const override;
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType t) override;
 

@@ -4,9 +4,10 @@
 """Plays one right and one wrong answer with Debian's screen reader running in Italian, and checks
 what it said: the answer box when it takes the focus, the verdicts and the scores that moved, and
 never the number before the answer; the wrong answer gone over with the word and line keys before
-Enter; then Alt+N from the answer box, the new-competition box answered No and Yes, and the goodbye
-box. The screen reader logs every utterance to its debug file as "SPEECH OUTPUT"; it finds no
-speech-server client, so it never waits on a sound card.
+Enter, and said whole and once, selected, when Shift+Tab goes back to it after the verdict; then
+Alt+N from the answer box, the new-competition box answered No and Yes, and the goodbye box. The
+screen reader logs every utterance to its debug file as "SPEECH OUTPUT"; it finds no speech-server
+client, so it never waits on a sound card.
 
 With --under-load, starts the program a few times on one core that it shares with the screen reader
 and two busy loops, and checks only that the answer box is announced at start, whichever of the
@@ -226,6 +227,21 @@ def main():
             checks.check("wrong answer: says the verdict with the number and the scores it moved",
                          f"Sbagliato!! {number}. Risposte errate: 1. Risposte totali: 2." in spoken, wrong)
             print("wrong answer:", wrong)
+
+            # Back into the judged answer: selected whole, said whole, and once.
+            mark = len(log.lines)
+            d.key("shift+Tab")
+            back = after(mark, "the answer box announced on Shift+Tab", lambda s: s.startswith("Scrivi il numero"))
+            told = [s for s in back if typed[:-1] in s]
+            checks.check("Shift+Tab into the judged answer: says it selected, whole and once",
+                         told == [f"{typed} selezionato."], back)
+            print("Shift+Tab:", back)
+            mark = len(log.lines)
+            d.key("Tab")
+            out = after(mark, "the button announced on Tab", lambda s: s.startswith("Nuovo calcolo"))
+            checks.check("Tab out of the selected answer: no word on the selection left behind",
+                         not any("selezionato" in s for s in out), out)
+            print("Tab:", out)
 
             # Alt+N from the answer box: the focus does not move, and the news says why.
             mark = len(log.lines)

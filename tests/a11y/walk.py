@@ -336,6 +336,22 @@ def main():
             checks.check("wrong answer: the number's word was never heard",
                          not any(words and words in t for e in listener.events[mark:] for t in e["texts"]))
 
+            # Back into the judged answer: the box selects it whole, and the focus alone tells so;
+            # leaving drops the selection, without news either.
+            moved = len(listener.events)
+            d.key("shift+Tab")
+            listener.settle()
+            check_focus("Shift+Tab back", tree(), "text", "Risposta")
+            box = find(application(), "text", "Risposta")
+            selection = tuple(box.queryText().getSelection(0))
+            checks.check("Shift+Tab back: the whole answer is selected", selection == (0, len(wrong)), selection)
+            d.key("Tab")
+            listener.settle()
+            check_focus("Tab out again", tree(), "push button", "Nuovo calcolo")
+            news = [e["type"] for e in listener.events[moved:] if e["source"] == box.path
+                    and e["type"].startswith(("object:text-selection-changed", "object:text-caret-moved"))]
+            checks.check("the selection that comes and goes with the focus sends no event of its own", not news, news)
+
             # Round 3: Alt+N from the button, and Tab round the controls.
             mark = len(listener.events)
             d.key("alt+n")

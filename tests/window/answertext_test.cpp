@@ -299,6 +299,36 @@ private slots:
             }
         }
     }
+
+    void attributes_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("2064 at 0") << "2064" << 0 << 0 << 4;
+        QTest::newRow("2064 at the last digit") << "2064" << 3 << 0 << 4;
+        QTest::newRow("2064 at the end") << "2064" << 4 << 0 << 4;
+        QTest::newRow("2064 past the end") << "2064" << 5 << -1 << -1;
+        QTest::newRow("2064 before the start") << "2064" << -1 << -1 << -1;
+        QTest::newRow("empty at 0") << "" << 0 << 0 << 0;
+    }
+
+    // The text has no attributes, so one run spans it: a screen reader joins the runs into the
+    // stretch it speaks, and empty runs left the last digit of a selected answer unsaid.
+    void attributes() {
+        QFETCH(QString, typed);
+        QFETCH(int, offset);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        auto tavola = start();
+        QVERIFY(tavola);
+        QAccessibleTextInterface* text = typedInto(tavola.get(), typed);
+        QVERIFY(text);
+        int runStart = -3, runEnd = -3;
+        QCOMPARE(text->attributes(offset, &runStart, &runEnd), QString());
+        QCOMPARE(runStart, from);
+        QCOMPARE(runEnd, to);
+    }
 };
 
 CONTAVEL_TEST_MAIN(AnswerTextTest)
