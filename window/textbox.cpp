@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
@@ -207,6 +208,16 @@ void TextBox::announce(const QString& news) {
     news_->hide();
     news_->setAccessibleName(news);
     news_->show();
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+    const QScopedValueRollback moving(focusMoving_, true);
+    QLineEdit::focusInEvent(event);
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    const QScopedValueRollback moving(focusMoving_, true);
+    QLineEdit::focusOutEvent(event);
 }
 
 void TextBox::paintEvent(QPaintEvent* event) {

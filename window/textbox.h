@@ -22,8 +22,13 @@ public:
     // the box shows with the news as its name.
     void announce(const QString& news);
 
+    // Whether the focus is coming or going, and the selection with it.
+    bool focusMoving() const { return focusMoving_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // The top left corner of the text line, where the box draws it.
@@ -31,4 +36,5 @@ private:
 
     QWidget* news_;
     CursorBlink* cursor_;
+    bool focusMoving_ = false;
 };

@@ -16,6 +16,7 @@ public:
 
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;
+    bool isValid() const override;
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType t) override;
 
@@ -45,6 +46,9 @@ public:
 
 private:
     TextBox* box() const;
+    // The text item step items after the one at offset (before it when step is negative).
+    QString textItem(int offset, QAccessible::TextBoundaryType boundaryType, int step, int* startOffset,
+                     int* endOffset) const;
 };
 
 // Marks the widget inside a text box that carries its news.

@@ -3,9 +3,11 @@
 # SPDX-FileCopyrightText: 2026 The Contavel developers
 """Plays one right and one wrong answer with Debian's screen reader running in Italian, and checks
 what it said: the answer box when it takes the focus, the verdicts and the scores that moved, and
-never the number before the answer; then Alt+N from the answer box, the new-competition box
-answered No and Yes, and the goodbye box. The screen reader logs every utterance to its debug file
-as "SPEECH OUTPUT"; it finds no speech-server client, so it never waits on a sound card.
+never the number before the answer; the wrong answer gone over with the word and line keys before
+Enter, and said whole and once, selected, when Shift+Tab goes back to it after the verdict; then
+Alt+N from the answer box, the new-competition box answered No and Yes, and the goodbye box. The
+screen reader logs every utterance to its debug file as "SPEECH OUTPUT"; it finds no speech-server
+client, so it never waits on a sound card.
 
 With --under-load, starts the program a few times on one core that it shares with the screen reader
 and two busy loops, and checks only that the answer box is announced at start, whichever of the
@@ -205,7 +207,19 @@ def main():
             checks.check("next exercise: says the answer box has the focus", "Risposta testo." in box, box)
             print("next exercise:", box)
             start = mark
-            mark = answer(str((number + 1) % 10000))
+            # A wrong answer gone over word by word before Enter: the screen reader asks the box for
+            # the word at the old and the new cursor, the end of the text among them.
+            typed = "2064" if number != 2064 else "2065"
+            d.type(typed)
+            for key, what, probe in (("ctrl+Left", "the word", lambda s: typed in s),
+                                     ("ctrl+Right", "the word", lambda s: typed in s),
+                                     ("ctrl+shift+Left", "the word selected", lambda s: s == "selezionato"),
+                                     ("Home", "the selection gone", lambda s: "non selezionato" in s)):
+                mark = len(log.lines)
+                d.key(key)
+                print(f"{key}:", after(mark, f"{what} said on {key}", probe))
+            mark = len(log.lines)
+            d.key("End", "Return")
             wrong = after(mark, "the wrong verdict", lambda s: "Sbagliato!!" in s)
             # The verdict itself gives the number, as it should once the child has answered.
             secret_kept("second exercise", number, [s for s in log.said(start) if "Sbagliato!!" not in s])
@@ -214,7 +228,23 @@ def main():
                          f"Sbagliato!! {number}. Risposte errate: 1. Risposte totali: 2." in spoken, wrong)
             print("wrong answer:", wrong)
 
+            # Back into the judged answer: selected whole, said whole, and once.
+            mark = len(log.lines)
+            d.key("shift+Tab")
+            back = after(mark, "the answer box announced on Shift+Tab", lambda s: s.startswith("Scrivi il numero"))
+            told = [s for s in back if typed[:-1] in s]
+            checks.check("Shift+Tab into the judged answer: says it selected, whole and once",
+                         told == [f"{typed} selezionato."], back)
+            print("Shift+Tab:", back)
+            mark = len(log.lines)
+            d.key("Tab")
+            out = after(mark, "the button announced on Tab", lambda s: s.startswith("Nuovo calcolo"))
+            checks.check("Tab out of the selected answer: no word on the selection left behind",
+                         not any("selezionato" in s for s in out), out)
+            print("Tab:", out)
+
             # Alt+N from the answer box: the focus does not move, and the news says why.
+            mark = len(log.lines)
             d.key("Return")
             number = desk.new_exercise_on_screen(drill)
             after(mark, "the answer box announced for the third exercise", lambda s: s.startswith("Risposta"))

@@ -139,6 +139,44 @@ def misplaced_characters(box, picture):
     return empty, strays, len(drawn)
 
 
+def text_requests(box, typed):
+    """Asks the answer box, holding digits alone, for its text at, before and after every offset
+    from -1 (the end) to past the end, by every boundary, and returns the answers that are wrong.
+    Digits alone are one word, one sentence and one line. The bus gives up on a request that gets
+    no answer, so a request that never returns fails the check; the first one ends the asking."""
+    import pyatspi
+    text = box.queryText()
+    length = len(typed)
+    boundaries = {"character": [pyatspi.TEXT_BOUNDARY_CHAR],
+                  "whole": [pyatspi.TEXT_BOUNDARY_WORD_START, pyatspi.TEXT_BOUNDARY_WORD_END,
+                            pyatspi.TEXT_BOUNDARY_SENTENCE_START, pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+                            pyatspi.TEXT_BOUNDARY_LINE_START, pyatspi.TEXT_BOUNDARY_LINE_END]}
+    asks = {"at": (text.getTextAtOffset, 0), "before": (text.getTextBeforeOffset, -1),
+            "after": (text.getTextAfterOffset, 1)}
+
+    def expected(kind, step, offset):
+        place = length if offset == -1 else offset
+        if not 0 <= place <= length:
+            return ("", -1, -1)
+        if kind == "character":
+            wanted = place + step
+            return (typed[wanted], wanted, wanted + 1) if 0 <= wanted < length else ("", place, place)
+        return (typed, 0, length) if step == 0 and length else ("", place, place)
+
+    wrong = []
+    for kind, types in boundaries.items():
+        for boundary in types:
+            for side, (request, step) in asks.items():
+                for offset in range(-1, length + 2):
+                    try:
+                        got = tuple(request(offset, boundary))
+                    except Exception as error:
+                        return [(side, str(boundary), offset, f"no answer: {error}")] + wrong
+                    if got != expected(kind, step, offset):
+                        wrong.append((side, str(boundary), offset, got, expected(kind, step, offset)))
+    return wrong
+
+
 def application():
     import pyatspi
     desktop = pyatspi.Registry.getDesktop(0)
@@ -254,6 +292,9 @@ def main():
             empty, strays, drawn = misplaced_characters(box, d.screen.grab())
             checks.check(f"answer typed: each character's extents hold its drawn digit ({drawn} pixels)",
                          drawn > 100 and not empty and len(strays) <= drawn // 50, (empty, strays[:5]))
+            wrong_texts = text_requests(box, str(number))
+            checks.check("answer typed: every request for the box's text answered at once and rightly",
+                         not wrong_texts, wrong_texts[:5])
             d.key("Return")
             score.update(esatte=0, errate=0, totali=0)  # a right answer shows on the board next time
             listener.settle()
@@ -294,6 +335,22 @@ def main():
             words = desk.words_of(args.numlett_words, number)
             checks.check("wrong answer: the number's word was never heard",
                          not any(words and words in t for e in listener.events[mark:] for t in e["texts"]))
+
+            # Back into the judged answer: the box selects it whole, and the focus alone tells so;
+            # leaving drops the selection, without news either.
+            moved = len(listener.events)
+            d.key("shift+Tab")
+            listener.settle()
+            check_focus("Shift+Tab back", tree(), "text", "Risposta")
+            box = find(application(), "text", "Risposta")
+            selection = tuple(box.queryText().getSelection(0))
+            checks.check("Shift+Tab back: the whole answer is selected", selection == (0, len(wrong)), selection)
+            d.key("Tab")
+            listener.settle()
+            check_focus("Tab out again", tree(), "push button", "Nuovo calcolo")
+            news = [e["type"] for e in listener.events[moved:] if e["source"] == box.path
+                    and e["type"].startswith(("object:text-selection-changed", "object:text-caret-moved"))]
+            checks.check("the selection that comes and goes with the focus sends no event of its own", not news, news)
 
             # Round 3: Alt+N from the button, and Tab round the controls.
             mark = len(listener.events)
