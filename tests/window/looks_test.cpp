@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -268,7 +269,7 @@ private slots:
     }
 
     // The answer box's frame, kept for each ground it lies on, is the very frame the style draws
-    // there: on the gradient, on the tints, with and without the focus.
+    // there: on the gradient, on the tints, with and without the focus (inside its mark).
     void answerBoxFrameAsDrawn_data() {
         QTest::addColumn<QStringList>("answers"); // typed and judged before the look is taken
         QTest::addColumn<QString>("typed");       // then typed without Enter
@@ -309,13 +310,20 @@ private slots:
         // place is known once the box has been drawn.
         tavola->surface()->grab(place);
         const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        // So is the mark of the focus over the box's edge, which is the box's own, not the style's.
+        const int mark = box->hasFocus() ? halo::focusFrameWidth : 0;
         const auto look = [&] {
             QImage shown = tavola->surface()->grab(place).toImage();
-            QPainter(&shown).fillRect(cursor, Qt::magenta);
+            QPainter painter(&shown);
+            painter.fillRect(cursor, Qt::magenta);
+            QPainterPath edge;
+            edge.addRect(QRect(QPoint(), place.size()));
+            edge.addRect(QRect(QPoint(), place.size()).adjusted(mark, mark, -mark, -mark));
+            painter.fillPath(edge, Qt::magenta);
             return shown;
         };
         const QImage kept = look();
-        QVERIFY(look() == kept); // drawn again from what was kept
+        QVERIFY(look() == kept);              // drawn again from what was kept
         box->setStyle(QApplication::style()); // the application's style, which keeps nothing
         QCOMPARE(look(), kept);
     }
