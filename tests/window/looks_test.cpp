@@ -65,17 +65,18 @@ struct ButtonWindow {
     QImage look() const { return button->grab().toImage(); }
 };
 
-// The button as the style draws it in place, with the drill's focus mark, keeping nothing.
-class DrawnInPlace : public QToolButton {
+// The button as it draws itself in place, keeping nothing.
+class DrawnInPlace : public PictureButton {
 public:
-    using QToolButton::QToolButton;
+    DrawnInPlace()
+        : PictureButton(solid(Qt::yellow), solid(Qt::red)) {}
 
 protected:
-    void paintEvent(QPaintEvent* event) override {
-        QToolButton::paintEvent(event);
-        if (!hasFocus()) return;
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
         QPainter painter(this);
-        halo::drawFocusFrame(painter, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Button));
+        draw(painter, option);
     }
 };
 
@@ -167,7 +168,7 @@ private slots:
         if (QTest::currentDataTag() != QByteArray("focus gone again")) QVERIFY(after != before);
     }
 
-    // The button's kept look is the very one the style draws in the button's place in the window.
+    // The button's kept look is the very one it draws in its place in the window.
     void buttonLookAsDrawn_data() {
         QTest::addColumn<Press>("change");
         QTest::newRow("enabled") << Press{};
