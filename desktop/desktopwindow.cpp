@@ -23,10 +23,10 @@ void DesktopWindow::showMaximized() {
     x11::allowMaximize(id, true);
     // Where a utility window would float at its normal size (sway), it is mapped as a normal one,
     // which is tiled: filling the screen, and maximized in the window manager's own words.
-    if (x11::floatsUtilityWindows()) x11::setWindowType(id, {});
+    if (x11::floatsUtilityWindows(id)) x11::setWindowType(id, {});
     // Asked before the map: a window manager holds the server while it frames a new window, and a
     // question asked then would wait for it.
-    const bool managed = x11::windowManagerRuns();
+    const bool managed = x11::windowManagerRuns(id);
     window_->showMaximized();
     shown_ = true;
     firstExpose_ = true;

@@ -30,12 +30,7 @@ xcb_connection_t* connection() {
     return x11 ? x11->connection() : nullptr; // offscreen offers the interface with no server behind
 }
 
-xcb_window_t rootOf(xcb_connection_t* c) {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
-
 enum Atom {
-    WmS0,
     AllowedActions,
     ActionMinimize,
     State,
@@ -56,7 +51,7 @@ enum Atom {
 xcb_atom_t atom(xcb_connection_t* c, Atom which) {
     static const std::array<xcb_atom_t, atomCount> atoms = [c] {
         constexpr auto names = std::to_array<const char*>(
-            {"WM_S0", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_STATE",
+            {"_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_STATE",
              "_NET_WM_STATE_SKIP_TASKBAR", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE_MAXIMIZED_VERT",
              "_NET_WM_STATE_MAXIMIZED_HORZ", "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE",
              "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_NAME", "UTF8_STRING"});
@@ -72,6 +67,33 @@ xcb_atom_t atom(xcb_connection_t* c, Atom which) {
         return interned;
     }();
     return atoms[which];
+}
+
+// The screen a window is on: its root, and the selection that its window manager owns (WM_S and the
+// screen's number). The program's windows are on the screen that Qt opened, which need not be the
+// first one (DISPLAY=:0.1). A window never changes screen: the last one asked is remembered.
+struct Screen {
+    xcb_window_t root = XCB_NONE;
+    xcb_atom_t manager = XCB_ATOM_NONE;
+};
+
+Screen screenOf(xcb_connection_t* c, xcb_window_t window) {
+    static xcb_window_t known = XCB_NONE;
+    static Screen screen;
+    if (window == known) return screen;
+    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    if (!tree) return {};
+    int number = 0;
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(c)); it.rem && it.data->root != tree->root;
+         xcb_screen_next(&it))
+        ++number;
+    const QByteArray name = "WM_S" + QByteArray::number(number);
+    const Reply<xcb_intern_atom_reply_t> selection(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.constData()), nullptr));
+    if (!selection) return {tree->root, XCB_ATOM_NONE};
+    known = window;
+    screen = {tree->root, selection->atom};
+    return screen;
 }
 
 // A 32-bit property's values, empty when it is missing or of another type.
@@ -107,8 +129,8 @@ bool viewable(xcb_connection_t* c, xcb_window_t window) {
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-bool windowManagerRuns(xcb_connection_t* c) {
-    const xcb_atom_t selection = atom(c, WmS0);
+bool windowManagerRuns(xcb_connection_t* c, xcb_window_t window) {
+    const xcb_atom_t selection = screenOf(c, window).manager;
     if (selection == XCB_ATOM_NONE) return true;
     const Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
@@ -117,9 +139,9 @@ bool windowManagerRuns(xcb_connection_t* c) {
 
 } // namespace
 
-bool windowManagerRuns() {
+bool windowManagerRuns(WId window) {
     xcb_connection_t* c = connection();
-    return !c || windowManagerRuns(c);
+    return !c || !window || windowManagerRuns(c, static_cast<xcb_window_t>(window));
 }
 
 void flush() {
@@ -140,7 +162,9 @@ bool mayBeMinimized(WId window) {
 
 void setSkipTaskbar(WId window, bool skip) {
     xcb_connection_t* c = connection();
-    if (!c) return;
+    if (!c || !window) return;
+    const xcb_window_t root = screenOf(c, static_cast<xcb_window_t>(window)).root;
+    if (root == XCB_NONE) return;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -149,7 +173,7 @@ void setSkipTaskbar(WId window, bool skip) {
     message.data.data32[0] = skip ? 1 : 0; // add or remove
     message.data.data32[1] = atom(c, StateSkipTaskbar);
     message.data.data32[3] = 1; // from a normal application
-    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
 }
@@ -176,10 +200,12 @@ bool saysMaximized(WId window) {
     return has(atom(c, StateMaximizedVert)) && has(atom(c, StateMaximizedHorz));
 }
 
-bool floatsUtilityWindows() {
+bool floatsUtilityWindows(WId window) {
     xcb_connection_t* c = connection();
-    if (!c) return false;
-    const auto check = property(c, rootOf(c), atom(c, SupportingWmCheck), XCB_ATOM_WINDOW);
+    if (!c || !window) return false;
+    const xcb_window_t root = screenOf(c, static_cast<xcb_window_t>(window)).root;
+    if (root == XCB_NONE) return false;
+    const auto check = property(c, root, atom(c, SupportingWmCheck), XCB_ATOM_WINDOW);
     return !check.empty() && text(c, check.front(), atom(c, WmName), atom(c, Utf8String)) == "wlroots wm";
 }
 
@@ -228,7 +254,7 @@ void takeKeyboard(WId window) {
     // Windows made by one client share the bits above the server's resource mask.
     const std::uint32_t mask = xcb_get_setup(c)->resource_id_mask;
     const auto clientOf = [mask](xcb_window_t w) { return w & ~mask; };
-    const auto check = property(c, rootOf(c), atom(c, SupportingWmCheck), XCB_ATOM_WINDOW);
+    const auto check = property(c, screenOf(c, id).root, atom(c, SupportingWmCheck), XCB_ATOM_WINDOW);
     const bool windowManagers = !check.empty() && clientOf(focus->focus) == clientOf(check.front());
     if (!windowManagers && clientOf(focus->focus) != clientOf(id)) return;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
@@ -243,8 +269,8 @@ void reclaimKeyboard(WId window) {
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!focus) return;
     const xcb_window_t owner = focus->focus;
-    if (owner != XCB_NONE && owner != XCB_INPUT_FOCUS_POINTER_ROOT && owner != rootOf(c)) return;
-    if (windowManagerRuns(c)) return; // where the keyboard goes is then its business
+    if (owner != XCB_NONE && owner != XCB_INPUT_FOCUS_POINTER_ROOT && owner != screenOf(c, id).root) return;
+    if (windowManagerRuns(c, id)) return; // where the keyboard goes is then its business
     if (!viewable(c, id)) return;
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
     xcb_flush(c);
@@ -283,7 +309,7 @@ News newsOf(WId window, const QByteArray& eventType, const void* message) {
 
 namespace x11 {
 
-bool windowManagerRuns() {
+bool windowManagerRuns(WId) {
     return true;
 }
 void flush() {}
@@ -295,7 +321,7 @@ void allowMaximize(WId, bool) {}
 bool saysMaximized(WId) {
     return true;
 }
-bool floatsUtilityWindows() {
+bool floatsUtilityWindows(WId) {
     return false;
 }
 WindowType windowType(WId) {

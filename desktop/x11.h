@@ -13,9 +13,10 @@ class QByteArray;
 // behind the application (Wayland, offscreen) each call answers for the platform and sends nothing.
 namespace x11 {
 
-// Whether a window manager places and maximizes the windows. On X11 it owns the selection WM_S0
-// and loses it when it ends; elsewhere the platform itself does that job.
-bool windowManagerRuns();
+// Whether a window manager places and maximizes the windows on the window's screen. On X11 it owns
+// that screen's selection (WM_S0 on the first) and loses it when it ends; elsewhere the platform
+// itself does that job.
+bool windowManagerRuns(WId window);
 
 // Sends what Qt and the program have asked of the server so far, without waiting for Qt's event loop.
 void flush();
@@ -33,10 +34,10 @@ void allowMaximize(WId window, bool allow);
 // Whether the window's state, as the window manager keeps it, says maximized both ways.
 bool saysMaximized(WId window);
 
-// Whether the window manager is the one of the wlroots compositors, of which sway floats a utility
-// window at its normal size whatever it asks and maximizes only the windows it tiles, deciding by the
-// type the window has when it is mapped.
-bool floatsUtilityWindows();
+// Whether the window manager of the window's screen is the one of the wlroots compositors, of which
+// sway floats a utility window at its normal size whatever it asks and maximizes only the windows it
+// tiles, deciding by the type the window has when it is mapped.
+bool floatsUtilityWindows(WId window);
 
 // The window's type as the window manager reads it. Some (metacity, marco, mutter) keep a utility
 // window off the task bar and out of Alt+Tab whatever it asks, even while it is minimized.

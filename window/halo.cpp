@@ -153,21 +153,32 @@ void drawText(QPainter& painter, QPointF origin, const QFont& font, const QStrin
     painter.drawImage(toDevice.inverted().map(QPointF(whole + picture.offset)), picture.image);
 }
 
-void drawFocusFrame(QPainter& painter, const QRect& area, QColor ground) {
-    constexpr int width = 3;
+namespace {
+
+// A ring of that width just inside area.
+void drawRing(QPainter& painter, const QRect& area, int width, QColor colour) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(shadeFor(ground));
-    const QRect outer = area;
-    const QRect inner = area.adjusted(width, width, -width, -width);
+    painter.setBrush(colour);
     painter.drawPath([&] {
         QPainterPath frame;
-        frame.addRect(outer);
-        frame.addRect(inner);
+        frame.addRect(area);
+        frame.addRect(area.adjusted(width, width, -width, -width));
         return frame;
     }());
     painter.restore();
+}
+
+} // namespace
+
+void drawFocusFrame(QPainter& painter, const QRect& area, QColor ground) {
+    drawRing(painter, area, focusFrameWidth, shadeFor(ground));
+}
+
+void drawFocusFrame(QPainter& painter, const QRect& area, QColor inside, QColor around) {
+    drawFocusFrame(painter, area, inside);
+    if (shadeFor(around) != shadeFor(inside)) drawRing(painter, area, 1, shadeFor(around));
 }
 
 } // namespace halo

@@ -28,6 +28,11 @@ void drawText(QPainter& painter, QPointF origin, const QFont& font, const QStrin
 
 // A frame three pixels wide just inside area, in the shade that stands out from the ground it is
 // drawn on: the mark of the keyboard's focus on a control.
+constexpr int focusFrameWidth = 3;
 void drawFocusFrame(QPainter& painter, const QRect& area, QColor ground);
+// The same frame on the edge between a control's own ground, inside, and the ground around it: in
+// the shade for the inside, its outermost pixel in the shade for the ground around where the two
+// differ, so that it stands out from both.
+void drawFocusFrame(QPainter& painter, const QRect& area, QColor inside, QColor around);
 
 } // namespace halo

@@ -59,7 +59,7 @@ PictureButton::State PictureButton::stateOf(const QStyleOptionToolButton& option
             style()};
 }
 
-void PictureButton::paintEvent(QPaintEvent* event) {
+void PictureButton::paintEvent(QPaintEvent*) {
     // The style lays out and draws the caption, and looks the pictures up, at every paint; the
     // button shows only a few looks, and its focus moves at every step of an exercise.
     QStyleOptionToolButton option;
@@ -70,9 +70,8 @@ void PictureButton::paintEvent(QPaintEvent* event) {
     const bool keyFocus =
         (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
     if (keyFocus || (option.state & (QStyle::State_MouseOver | QStyle::State_Sunken))) {
-        QToolButton::paintEvent(event);
         QPainter painter(this);
-        if (option.state & QStyle::State_HasFocus) drawFocusFrame(painter);
+        draw(painter, option);
         return;
     }
     const qreal ratio = devicePixelRatioF();
@@ -94,15 +93,46 @@ QPixmap PictureButton::drawLook(const QStyleOptionToolButton& option, qreal rati
     look.setDevicePixelRatio(ratio);
     look.fill(palette().color(backgroundRole()));
     QPainter painter(&look);
+    draw(painter, option);
+    return look;
+}
+
+void PictureButton::draw(QPainter& painter, const QStyleOptionToolButton& option) const {
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
-    style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, this);
+    QStyleOptionToolButton uncaptioned = option; // the picture stays where the style puts it
+    uncaptioned.text.clear();
+    style()->drawComplexControl(QStyle::CC_ToolButton, &uncaptioned, &painter, this);
+    drawCaption(painter, option);
     if (option.state & QStyle::State_HasFocus) drawFocusFrame(painter);
-    return look;
+}
+
+namespace {
+
+// The focus frame lies this far inside the button's edges, and reaches this far in.
+constexpr int frameInset = 1;
+constexpr int frameReach = frameInset + halo::focusFrameWidth;
+
+} // namespace
+
+void PictureButton::drawCaption(QPainter& painter, const QStyleOptionToolButton& option) const {
+    // The style centres the caption in the room below the picture down to the button's edge. In a
+    // drawing scaled down to fit a small screen that room shrinks and the focus frame does not, and
+    // the frame covered the access key's underline: the caption stands a pixel above the frame.
+    int flags = Qt::AlignHCenter | Qt::AlignBottom | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this)) flags |= Qt::TextHideMnemonic;
+    QRect room = option.rect.adjusted(0, 0, 0, -(frameReach + 1));
+    if (option.state & (QStyle::State_Sunken | QStyle::State_On))
+        room.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                       style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    painter.setFont(option.font);
+    style()->drawItemText(&painter, room, flags, option.palette, option.state & QStyle::State_Enabled,
+                          option.text, QPalette::ButtonText);
 }
 
 void PictureButton::drawFocusFrame(QPainter& painter) const {
     // The style marks the focus only after a Tab, but the drill moves the focus here itself after
     // every answer: the mark shows whenever the button has the focus.
-    halo::drawFocusFrame(painter, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Button));
+    halo::drawFocusFrame(painter, rect().adjusted(frameInset, frameInset, -frameInset, -frameInset),
+                         palette().color(QPalette::Button));
 }

@@ -21,6 +21,8 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Draws the button's look in place, as its kept looks are drawn.
+    void draw(QPainter& painter, const QStyleOptionToolButton& option) const;
 
 private:
     // What the button's drawing depends on.
@@ -42,6 +44,7 @@ private:
     };
     State stateOf(const QStyleOptionToolButton& option, qreal ratio) const;
     QPixmap drawLook(const QStyleOptionToolButton& option, qreal ratio) const;
+    void drawCaption(QPainter& painter, const QStyleOptionToolButton& option) const;
     void drawFocusFrame(QPainter& painter) const;
 
     QIcon normal_;

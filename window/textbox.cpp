@@ -60,6 +60,15 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
+    // The text, its outline and the cursor stay clear of the mark of the focus over the box's edge.
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override {
+        const QRect rect = QProxyStyle::subElementRect(element, option, widget);
+        if (element != SE_LineEditContents) return rect;
+        constexpr int mark = halo::focusFrameWidth;
+        return rect & option->rect.adjusted(mark, mark, -mark, -mark);
+    }
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
@@ -141,11 +150,17 @@ private:
     const QImage& drawn(const Look& look, QImage ground, const QStyleOptionFrame& option,
                         const QWidget* widget) const {
         if (const QImage* frame = kept(look)) return *frame;
+        // The style's own mark of the focus is a thin line in a colour near the tints: the box's
+        // mark stands out from its own ground and from the window's around it, whatever that is.
+        const QColor around =
+            ground.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
         QImage frame = std::move(ground);
         QPainter painter(&frame);
         QStyleOptionFrame atOrigin = option;
         atOrigin.rect.moveTopLeft({0, 0});
         QProxyStyle::drawPrimitive(PE_PanelLineEdit, &atOrigin, &painter, widget);
+        if (option.state & State_HasFocus)
+            halo::drawFocusFrame(painter, atOrigin.rect, option.palette.color(QPalette::Base), around);
         painter.end();
         if (frames_.size() >= 8) frames_.erase(frames_.begin()); // the tints change with the score
         return frames_.emplace_back(look, std::move(frame)).second;

@@ -12,7 +12,10 @@ A desktop is a window manager on Xvfb (start_wm, start_desktop) or a Wayland com
 server the programs use instead (Desktop(compositor=NAME)); DESKTOPS and COMPOSITORS name those that
 run here.
 
-usage: desktop.py [--screen WxH] [--wm NAME | --desktop NAME] -- COMMAND [ARG...]
+With screens=2 (--screens 2) the X server has a second screen of the same size, and everything here,
+the window manager and the programs included, runs on that one (DISPLAY=:N.1).
+
+usage: desktop.py [--screen WxH] [--screens 1|2] [--wm NAME | --desktop NAME] -- COMMAND [ARG...]
 """
 
 import argparse
@@ -102,7 +105,7 @@ class Desktop:
     """Xvfb with -noreset (a server that resets when its last client leaves drops a client that
     connects meanwhile), optionally a window manager, and programs on it."""
 
-    def __init__(self, screen="1280x800", wm=None, env=None, compositor=None):
+    def __init__(self, screen="1280x800", wm=None, env=None, compositor=None, screens=1):
         self.work = tempfile.mkdtemp(prefix="contavel-desktop-")
         os.chmod(self.work, 0o755)  # a compositor that refuses root runs as another user in here
         self.processes = []
@@ -117,7 +120,7 @@ class Desktop:
             if compositor:
                 self.display = self.start_compositor(compositor, screen)
             else:
-                self.display = self.start_server(screen)
+                self.display = self.start_server(screen, screens)
             self.env["DISPLAY"] = self.display
             self.wait_for("the X server to answer", lambda: self.answers())
             if wm:
@@ -135,12 +138,14 @@ class Desktop:
 
     # The server.
 
-    def start_server(self, screen):
+    def start_server(self, screen, screens=1):
+        """Starts the server with that many screens of one size; returns the display of its last screen."""
         log = os.path.join(self.work, "xvfb.log")
         read_fd, write_fd = os.pipe()
+        sizes = [arg for number in range(screens) for arg in ("-screen", str(number), f"{screen}x24")]
         with open(log, "wb") as out:
-            popen = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-noreset", "-screen", "0",
-                                      f"{screen}x24", "-nolisten", "tcp"], pass_fds=[write_fd],
+            popen = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-noreset", *sizes,
+                                      "-nolisten", "tcp"], pass_fds=[write_fd],
                                      stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
                                      start_new_session=True)
         os.close(write_fd)
@@ -158,7 +163,7 @@ class Desktop:
                 number += chunk
         finally:
             os.close(read_fd)
-        return ":" + number.decode().strip()
+        return ":" + number.decode().strip() + (f".{screens - 1}" if screens > 1 else "")
 
     def answers(self):
         return self.run(["xprop", "-root", "-len", "0", "_NET_SUPPORTED"], check=False).returncode == 0
@@ -384,6 +389,12 @@ class Desktop:
         self.wait_for("the keyboard on the window", lambda: self.focus() == window, timeout=timeout)
         return window
 
+    def pointer_to(self, x, y):
+        """xdotool's words for moving the pointer to x, y on this desktop's screen: by itself it moves
+        it on the first screen, whatever the display says."""
+        screen = self.display.rpartition(".")[2] if "." in self.display else "0"
+        return ["mousemove", "--screen", screen, str(x), str(y)]
+
     def xprop(self, *args):
         return self.run(["xprop", *args], check=False).stdout
 
@@ -435,6 +446,7 @@ class Desktop:
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--screen", default="1280x800")
+    parser.add_argument("--screens", type=int, choices=[1, 2], default=1)
     parser.add_argument("--wm")
     parser.add_argument("--desktop", help=f"one of {', '.join([*DESKTOPS, *COMPOSITORS])}")
     parser.add_argument("command", nargs=argparse.REMAINDER)
@@ -443,7 +455,7 @@ def main():
     if not command:
         parser.error("no command")
     wayland = args.desktop in COMPOSITORS
-    with Desktop(args.screen, args.wm, compositor=args.desktop if wayland else None) as desktop:
+    with Desktop(args.screen, args.wm, compositor=args.desktop if wayland else None, screens=args.screens) as desktop:
         if args.desktop and not wayland:
             desktop.start_desktop(args.desktop)
         status = subprocess.run(command, env=desktop.env).returncode

@@ -10,7 +10,9 @@ With --desktop, plays it on one of the desktops that the driver starts (a window
 Wayland compositor's XWayland) as a child at a school desktop would: ten digits typed at once from
 the moment the window shows, a right answer, the window hidden and brought back, Alt+X.
 
-usage: play.py PROGRAM [--wm openbox|openbox+tint2|icewm] [--screen WxH] [--scale F] [--shots DIR]
+With --screens 2 the X server has two screens and the window manager and the program are on the second.
+
+usage: play.py PROGRAM [--wm openbox|openbox+tint2|icewm] [--screen WxH] [--screens 1|2] [--scale F] [--shots DIR]
        play.py PROGRAM --desktop NAME [--shots DIR]
 """
 
@@ -212,11 +214,12 @@ def start_panel(desktop, screen_size):
         desktop.xprop("-root", "_NET_WORKAREA")))
 
 
-def get_back(args, env, window, screen_size):
+def get_back(args, desktop, window, screen_size):
     """Brings the minimized window back as a child would: from the task bar where there is one."""
+    env = desktop.env
     if args.wm == "openbox+tint2":
         x, y = TASK_WIDTH // 2, screen_size[1] - TASKBAR_HEIGHT // 2
-        run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env)
+        run(["xdotool", *desktop.pointer_to(x, y), "click", "1"], env)
     elif args.wm == "openbox":
         run(["xdotool", "key", "alt+Tab"], env)
 
@@ -243,8 +246,9 @@ def check_frame_hints(checks, env, window):
     return may_minimize
 
 
-def check_minimize(checks, args, env, window, screen_size, may_minimize):
+def check_minimize(checks, args, desktop, window, screen_size, may_minimize):
     """Minimizes the window as a stray click would, then brings it back."""
+    env = desktop.env
     run(["xdotool", "windowminimize", window], env)
     if not may_minimize:
         time.sleep(0.5)
@@ -256,7 +260,7 @@ def check_minimize(checks, args, env, window, screen_size, may_minimize):
     checks.check("minimized, it is on the task bar", "SKIP_TASKBAR" not in state, state)
     # A busy window manager may miss the first try, as a child would find; she tries again.
     for attempt in range(3):
-        get_back(args, env, window, screen_size)
+        get_back(args, desktop, window, screen_size)
         try:
             wait_for("the window back", lambda: "window state: Normal" in window_state(env, window), timeout=10)
             break
@@ -274,6 +278,7 @@ def main():
     parser.add_argument("program")
     parser.add_argument("--wm", choices=["openbox", "openbox+tint2", "icewm"])
     parser.add_argument("--screen", default="1280x800")
+    parser.add_argument("--screens", type=int, choices=[1, 2], default=1)
     parser.add_argument("--scale", type=float)
     parser.add_argument("--shots")
     args = parser.parse_args()
@@ -284,7 +289,7 @@ def main():
     checks = Checks()
     desktop = None
     try:
-        desktop = Desktop(args.screen)
+        desktop = Desktop(args.screen, screens=args.screens)
         env = desktop.env
         if args.scale:
             env["QT_SCALE_FACTOR"] = str(args.scale)
@@ -336,7 +341,7 @@ def main():
         checks.check("first exercise shows the gradient", is_gradient(drill.background()), drill.background())
         number = shown_number(drill, wait_for)
         if args.wm:
-            check_minimize(checks, args, env, window, screen_size, may_minimize)
+            check_minimize(checks, args, desktop, window, screen_size, may_minimize)
 
         # Look 2: the first key uncovers the start tint.
         text = str(number)
@@ -375,7 +380,7 @@ def main():
         nuovo = (origin[0] + round(NUOVO_ON_MENU_BAR[0] * qt_scale), origin[1] + round(NUOVO_ON_MENU_BAR[1] * qt_scale))
 
         def ask_new_competition():
-            run(["xdotool", "mousemove", str(nuovo[0]), str(nuovo[1]), "click", "1"], env)
+            run(["xdotool", *desktop.pointer_to(*nuovo), "click", "1"], env)
             # A box is named before it is shown and given the keyboard; a key sent earlier is lost.
             return desktop.keyboard_on(desktop.window("^INIZIARE NUOVA GARA$", timeout=30, visible=False))
 

@@ -101,6 +101,26 @@ Mark markOf(const QImage& without, const QImage& with, QRect area) {
     return mark;
 }
 
+// One crossing of a focus mark from outside a control to inside it: the mark's pixels are those that
+// the focus changes, and its neighbours the first unchanged pixels on either side.
+struct Crossing {
+    double width = 0; // in the window's pixels
+    QColor outside, outer, inner, inside;
+};
+
+Crossing cross(const QImage& with, const QImage& without, QPoint from, QPoint step, int steps, qreal ratio) {
+    const auto at = [&](int i) { return with.pixelColor(from + i * step); };
+    const auto changed = [&](int i) { return with.pixel(from + i * step) != without.pixel(from + i * step); };
+    int first = 0;
+    while (first < steps && !changed(first))
+        ++first;
+    int end = first;
+    while (end < steps && changed(end))
+        ++end;
+    if (first == 0 || end >= steps) return {}; // no mark, or one that reaches past the crossing
+    return {(end - first) / ratio, at(first - 1), at(first), at(end - 1), at(end)};
+}
+
 } // namespace
 
 class LegibilityTest : public QObject {
@@ -110,6 +130,15 @@ class LegibilityTest : public QObject {
         generator_ = std::make_unique<ScriptedGenerator>();
         generator_->queue(numbers);
         return activeTavola(*generator_);
+    }
+
+    // A window at its second exercise, on the tint of this score, with the gradient still on.
+    std::unique_ptr<Tavola> startOnScore(int esatte, int errate) {
+        auto tavola = start({9999, 4072});
+        if (!tavola) return nullptr;
+        tavola->setGara({static_cast<std::int16_t>(esatte), static_cast<std::int16_t>(errate)});
+        QTest::keyClick(control<QLineEdit>(tavola.get(), "Text3"), Qt::Key_N, Qt::AltModifier);
+        return tavola;
     }
 
     // The window's picture with the control's place in it.
@@ -149,11 +178,9 @@ private slots:
         QFETCH(int, esatte);
         QFETCH(int, errate);
         QFETCH(QString, typed);
-        auto tavola = start({9999, 4072});
+        auto tavola = startOnScore(esatte, errate);
         QVERIFY(tavola);
-        tavola->setGara({static_cast<std::int16_t>(esatte), static_cast<std::int16_t>(errate)});
         auto* text3 = control<QLineEdit>(tavola.get(), "Text3");
-        QTest::keyClick(text3, Qt::Key_N, Qt::AltModifier); // the tint of this score
         QCOMPARE(control<QLineEdit>(tavola.get(), "Text1")->text(), QString("4072"));
         QString keys = typed;
         const bool enter = keys.endsWith('\n');
@@ -185,13 +212,14 @@ private slots:
 
     void focusShows_data() {
         QTest::addColumn<QString>("name");
+        QTest::newRow("Text3") << "Text3";
         QTest::newRow("cmdNext after an answer") << "cmdNext";
         QTest::newRow("cmdExit") << "cmdExit";
         QTest::newRow("menu bar after alt") << "menu bar";
     }
 
-    // Each control shows the focus at least as clearly as the answer box: as many pixels for its
-    // size, and at least 3:1 between the marked and the unmarked look.
+    // Each control shows the focus as a mark most of three pixels wide all round it, and at least
+    // 3:1 between the marked and the unmarked look.
     void focusShows() {
         QFETCH(QString, name);
         auto tavola = start({42, 7});
@@ -201,18 +229,16 @@ private slots:
         auto* cmdExit = control<QWidget>(tavola.get(), "cmdExit");
         QTest::keyClick(text3, Qt::Key_Backspace); // the gradient goes, as at the first key
 
-        // The answer box, with the focus and then without it (on the exit button, by a click).
-        const QImage boxFocused = picture(tavola.get());
-        cmdExit->setFocus(Qt::MouseFocusReason);
-        const QImage boxNot = picture(tavola.get());
-        const Mark box = markOf(boxNot, boxFocused, placeOf(tavola.get(), text3));
-        qInfo("Text3: %d pixels, %.2f per pixel of edge, %.2f:1", box.pixels, box.thickness, box.contrast);
-        QVERIFY(box.pixels > 0);
-
         QWidget* control = nullptr;
         QImage with;
         QImage without;
-        if (name == "cmdNext") {
+        if (name == "Text3") {
+            // With the focus and then without it (on the exit button, by a click).
+            control = text3;
+            with = picture(tavola.get());
+            cmdExit->setFocus(Qt::MouseFocusReason);
+            without = picture(tavola.get());
+        } else if (name == "cmdNext") {
             text3->setFocus();
             QTest::keyClicks(text3, "1");
             QTest::keyClick(text3, Qt::Key_Return);
@@ -246,8 +272,77 @@ private slots:
         const Mark mark = markOf(without, with, area);
         qInfo("%s: %d pixels, %.2f per pixel of edge, %.2f:1", qPrintable(name), mark.pixels, mark.thickness,
               mark.contrast);
-        QVERIFY2(mark.thickness >= box.thickness, qPrintable(QString::number(mark.thickness)));
-        QVERIFY2(mark.contrast >= std::max(3.0, box.contrast), qPrintable(QString::number(mark.contrast)));
+        QVERIFY2(mark.thickness >= 2.5, qPrintable(QString::number(mark.thickness)));
+        QVERIFY2(mark.contrast >= 3.0, qPrintable(QString::number(mark.contrast)));
+    }
+
+    void answerBoxMarkStandsOut_data() {
+        QTest::addColumn<int>("esatte");
+        QTest::addColumn<int>("errate");
+        QTest::addColumn<QColor>("tint"); // around the box; none: the gradient of a new exercise
+        QTest::newRow("gradient") << 0 << 0 << QColor();
+        QTest::newRow("start tint") << 0 << 0 << QColor(20, 125, 25);
+        QTest::newRow("green limit") << 130 << 0 << QColor(20, 255, 25);
+        QTest::newRow("blue limit") << 0 << 5 << QColor(25, 125, 255);
+        QTest::newRow("red and blue limits") << 0 << 300 << QColor(255, 125, 255);
+        QTest::newRow("every limit") << 130 << 300 << QColor(255, 255, 255);
+    }
+
+    // The answer box's mark of the focus stands out at least 3:1 from the pixels on both sides of
+    // it, the box's own light green inside and the window's tint or gradient around it, and is at
+    // least two pixels wide: crossed at a quarter and three quarters of each edge, clear of the
+    // cursor in the middle.
+    void answerBoxMarkStandsOut() {
+        QFETCH(int, esatte);
+        QFETCH(int, errate);
+        QFETCH(QColor, tint);
+        auto tavola = startOnScore(esatte, errate);
+        QVERIFY(tavola);
+        auto* text3 = control<QLineEdit>(tavola.get(), "Text3");
+        if (tint.isValid()) QTest::keyClick(text3, Qt::Key_Backspace); // the gradient goes
+        QVERIFY(text3->hasFocus());
+        const QImage with = picture(tavola.get());
+        control<QWidget>(tavola.get(), "cmdExit")->setFocus(Qt::MouseFocusReason);
+        const QImage without = picture(tavola.get());
+
+        const QRect box = placeOf(tavola.get(), text3);
+        const qreal pixelRatio = tavola->devicePixelRatioF();
+        // From just outside the box to well inside it.
+        const int reach = static_cast<int>(std::lround(12 * pixelRatio));
+        struct Edge {
+            const char* name;
+            QPoint from;  // the pixel just outside the box, at a quarter of the edge
+            QPoint along; // to three quarters of it
+            QPoint in;
+        };
+        const int w = box.width();
+        const int h = box.height();
+        const Edge edges[] = {
+            {"top", box.topLeft() + QPoint(w / 4, -1), {w / 2, 0}, {0, 1}},
+            {"bottom", box.bottomLeft() + QPoint(w / 4, 1), {w / 2, 0}, {0, -1}},
+            {"left", box.topLeft() + QPoint(-1, h / 4), {0, h / 2}, {1, 0}},
+            {"right", box.topRight() + QPoint(1, h / 4), {0, h / 2}, {-1, 0}},
+        };
+        for (const Edge& edge : edges)
+            for (const QPoint from : {edge.from, edge.from + edge.along}) {
+                const Crossing c = cross(with, without, from, edge.in, reach, pixelRatio);
+                const double outer = ratio(c.outer, c.outside);
+                const double inner = ratio(c.inner, c.inside);
+                qInfo("%s edge: %.1f px, %s against %s %.2f:1, %s against %s %.2f:1", edge.name, c.width,
+                      qPrintable(rgb(c.outer)), qPrintable(rgb(c.outside)), outer, qPrintable(rgb(c.inner)),
+                      qPrintable(rgb(c.inside)), inner);
+                const QString where =
+                    QStringLiteral("%1 edge at (%2, %3)").arg(edge.name).arg(from.x()).arg(from.y());
+                QVERIFY2(c.width >= 2, qPrintable(where));
+                if (tint.isValid())
+                    QVERIFY2(near(c.outside, tint, 0), qPrintable(where + ": " + rgb(c.outside)));
+                else
+                    QVERIFY2(c.outside.red() == 180 && c.outside.green() == 0,
+                             qPrintable(where + ": " + rgb(c.outside)));
+                QVERIFY2(near(c.inside, QColor(192, 255, 192), 0), qPrintable(where + ": " + rgb(c.inside)));
+                QVERIFY2(outer >= 3.0, qPrintable(where + QStringLiteral(": %1:1 outside").arg(outer)));
+                QVERIFY2(inner >= 3.0, qPrintable(where + QStringLiteral(": %1:1 inside").arg(inner)));
+            }
     }
 };
 

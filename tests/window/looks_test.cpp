@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -64,17 +65,18 @@ struct ButtonWindow {
     QImage look() const { return button->grab().toImage(); }
 };
 
-// The button as the style draws it in place, with the drill's focus mark, keeping nothing.
-class DrawnInPlace : public QToolButton {
+// The button as it draws itself in place, keeping nothing.
+class DrawnInPlace : public PictureButton {
 public:
-    using QToolButton::QToolButton;
+    DrawnInPlace()
+        : PictureButton(solid(Qt::yellow), solid(Qt::red)) {}
 
 protected:
-    void paintEvent(QPaintEvent* event) override {
-        QToolButton::paintEvent(event);
-        if (!hasFocus()) return;
+    void paintEvent(QPaintEvent*) override {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
         QPainter painter(this);
-        halo::drawFocusFrame(painter, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Button));
+        draw(painter, option);
     }
 };
 
@@ -166,7 +168,7 @@ private slots:
         if (QTest::currentDataTag() != QByteArray("focus gone again")) QVERIFY(after != before);
     }
 
-    // The button's kept look is the very one the style draws in the button's place in the window.
+    // The button's kept look is the very one it draws in its place in the window.
     void buttonLookAsDrawn_data() {
         QTest::addColumn<Press>("change");
         QTest::newRow("enabled") << Press{};
@@ -268,7 +270,7 @@ private slots:
     }
 
     // The answer box's frame, kept for each ground it lies on, is the very frame the style draws
-    // there: on the gradient, on the tints, with and without the focus.
+    // there: on the gradient, on the tints, with and without the focus (inside its mark).
     void answerBoxFrameAsDrawn_data() {
         QTest::addColumn<QStringList>("answers"); // typed and judged before the look is taken
         QTest::addColumn<QString>("typed");       // then typed without Enter
@@ -309,13 +311,20 @@ private slots:
         // place is known once the box has been drawn.
         tavola->surface()->grab(place);
         const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        // So is the mark of the focus over the box's edge, which is the box's own, not the style's.
+        const int mark = box->hasFocus() ? halo::focusFrameWidth : 0;
         const auto look = [&] {
             QImage shown = tavola->surface()->grab(place).toImage();
-            QPainter(&shown).fillRect(cursor, Qt::magenta);
+            QPainter painter(&shown);
+            painter.fillRect(cursor, Qt::magenta);
+            QPainterPath edge;
+            edge.addRect(QRect(QPoint(), place.size()));
+            edge.addRect(QRect(QPoint(), place.size()).adjusted(mark, mark, -mark, -mark));
+            painter.fillPath(edge, Qt::magenta);
             return shown;
         };
         const QImage kept = look();
-        QVERIFY(look() == kept); // drawn again from what was kept
+        QVERIFY(look() == kept);              // drawn again from what was kept
         box->setStyle(QApplication::style()); // the application's style, which keeps nothing
         QCOMPARE(look(), kept);
     }

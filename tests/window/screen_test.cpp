@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-// What depends on the desktop: the drawing on screens too small for it, at any scale, and the
-// goodbye box's width against its title. Runs on the default offscreen screen, where the layout
-// fits, and on a small dense one given by the offscreen platform's configuration file.
+// What depends on the desktop: the drawing on screens too small for it, at any scale, the access
+// keys' underlines, and the goodbye box's width against its title. Runs on the default offscreen
+// screen, where the layout fits, and on a small dense one and a netbook's at scale 1.25 given by
+// the offscreen platform's configuration files.
 #include "harness.h"
 
 #include "captionlabel.h"
 #include "desktopwindow.h"
+#include "halo.h"
 #include "layout.h"
 #include "messageboxes.h"
 #include "picturebutton.h"
@@ -28,6 +30,8 @@ private slots:
     void picturesDrawnAtDeviceSize();
     void shapesDrawnAtTheScale_data();
     void shapesDrawnAtTheScale();
+    void accessKeyUnderCaption_data();
+    void accessKeyUnderCaption();
     void goodbyeBoxFitsTitle_data();
     void goodbyeBoxFitsTitle();
 };
@@ -192,6 +196,84 @@ void ScreenTest::picturesDrawnAtDeviceSize() {
         drawn.setDevicePixelRatio(1);
         QVERIFY2(drawn == reader.read().convertToFormat(QImage::Format_ARGB32),
                  qPrintable(QString("%1 px at ratio %2").arg(shown.width()).arg(ratio)));
+    }
+}
+
+void ScreenTest::accessKeyUnderCaption_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("scale"); // of the drawing in the window; none: maximized
+    for (const char* name : {"cmdNext", "cmdExit"}) {
+        QTest::addRow("%s, maximized", name) << name << 0.0;
+        for (const double scale : {0.9, 0.8, 0.75, 0.6})
+            QTest::addRow("%s at %g", name, scale) << name << scale;
+    }
+}
+
+// The access key's underline shows just under the caption's baseline, with the focus frame and
+// without, at whatever scale the drawing and the screen have: the rows it adds to the button's
+// picture start at most two pixels below the caption's last row of ink (neither caption has a
+// descender), and with the focus a row of the button's ground parts it from the frame.
+void ScreenTest::accessKeyUnderCaption() {
+    QFETCH(QString, name);
+    QFETCH(double, scale);
+    ScriptedGenerator generator;
+    const auto tavola = maximizedTavola(generator);
+    QVERIFY(tavola);
+    const auto scaleNow = [&] { return shape(tavola.get(), "Shape1")->box().width() / 481.0; };
+    if (scale > 0) {
+        const QSize client(static_cast<int>(std::ceil(layoutSize.width() * scale)),
+                           static_cast<int>(std::ceil(layoutSize.height() * scale)));
+        tavola->resize(client + QSize(0, tavola->menuBar()->height()));
+        QTRY_VERIFY(std::abs(scaleNow() - scale) < 0.01);
+    }
+    auto* button = control<PictureButton>(tavola.get(), name.toUtf8().constData());
+    const QString caption = button->text();
+    QVERIFY(caption.contains('&'));
+    const auto look = [&](const QString& text) {
+        button->setText(text);
+        return button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const bool focus : {false, true}) {
+        if (focus) button->setFocus(Qt::TabFocusReason);
+        QCOMPARE(button->hasFocus(), focus);
+        const QImage underlined = look(caption);
+        const QImage plain = look(QString(caption).remove('&'));
+        button->setText(caption);
+        const qreal ratio = underlined.devicePixelRatio();
+        // Inside the focus frame's sides, which are dark all the way down.
+        const int inside = static_cast<int>(std::ceil((halo::focusFrameWidth + 2) * ratio));
+        const auto count = [&](int y, auto counted) {
+            int n = 0;
+            for (int x = inside; x < plain.width() - inside; ++x)
+                n += counted(x, y);
+            return n;
+        };
+        const auto added = [&](int x, int y) { return plain.pixel(x, y) != underlined.pixel(x, y); };
+        const auto ink = [&](int x, int y) { return qGray(underlined.pixel(x, y)) < 80; };
+        const int rows = plain.height();
+
+        int underline = 0; // the rows the underline adds
+        while (underline < rows && count(underline, added) == 0)
+            ++underline;
+        int end = underline;
+        while (end < rows && count(end, added) > 0)
+            ++end;
+        const QString where =
+            QStringLiteral("%1 focus at %2").arg(focus ? "with" : "without").arg(scaleNow());
+        QVERIFY2(underline < rows, qPrintable("no underline shows " + where));
+        int baseline = underline - 1; // the caption's last row of ink
+        while (baseline >= 0 && count(baseline, ink) == 0)
+            --baseline;
+        QVERIFY2(baseline >= 0, qPrintable("no caption " + where));
+        int frame = end; // the first row below the underline dark all across
+        while (frame < rows && count(frame, ink) < plain.width() - 2 * inside)
+            ++frame;
+        const double gap = (underline - baseline - 1) / ratio;
+        qInfo("%s: caption's ink down to row %d, underline rows %d to %d (%.1f px below), frame from row %d "
+              "of %d",
+              qPrintable(where), baseline, underline, end - 1, gap, frame, rows);
+        QVERIFY2(gap <= 2, qPrintable(QString("%1 px below the caption %2").arg(gap).arg(where)));
+        if (focus) QVERIFY2(frame > end && frame < rows, qPrintable("the underline on the frame " + where));
     }
 }
 
