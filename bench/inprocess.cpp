@@ -5,6 +5,7 @@
 // answer box and in its type size on a bare window, as bench/bare.cpp's), the number words, one
 // judgement.
 #include "application.h"
+#include "drawingthreads.h"
 #include "tavola.h"
 
 #include "drill/esercizio.h"
@@ -95,6 +96,7 @@ BENCHMARK(judgement);
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!startDrawingThreads()) return 1; // as the program draws
     QApplication application(argc, argv);
     prepareApplication(application);
     benchmark::Initialize(&argc, argv);

@@ -14,6 +14,7 @@ class Session;
 namespace exitStatus {
 inline constexpr int endedNormally = 0;
 inline constexpr int noDisplay = 1;
+inline constexpr int noRoomToDraw = 1;   // too little memory for the threads Qt draws with
 inline constexpr int bySignalBase = 128; // and the signal's number
 } // namespace exitStatus
 

@@ -3,6 +3,7 @@
 #include "startup.h"
 
 #include "application.h"
+#include "drawingthreads.h"
 #include "ending.h"
 
 #include <QApplication>
@@ -12,8 +13,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
+
+#include <pthread.h>
 
 namespace {
+
+// Every thread takes the process's stack limit as its stack unless told otherwise: 8 MiB of
+// address space each, which under an address-space limit is what stops threads from starting.
+// Besides the drawing threads, the threads here are the display's event reader and the bus
+// connection, which Qt runs on 1 MiB where that is every thread's default (Windows), and
+// fontconfig's start.
+void smallThreadStacks() {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return;
+    if (pthread_attr_setstacksize(&attributes, 1024 * 1024) == 0) pthread_setattr_default_np(&attributes);
+    pthread_attr_destroy(&attributes);
+}
 
 // The frame and task bar hints the window relies on are X11 window-manager hints that Wayland has
 // no protocol for, so on a Wayland desktop the program runs through XWayland, and natively only
@@ -48,13 +64,22 @@ void startupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 } // namespace
 
 StartUp::StartUp() {
+    smallThreadStacks();
+    if (!startDrawingThreads()) {
+        std::fputs("contavel: too little memory to start the threads it draws with\n", stderr);
+        std::_Exit(exitStatus::noRoomToDraw);
+    }
     choosePlatform();
     keepOffMissingSessionBus();
     defaultHandler = qInstallMessageHandler(startupMessage);
     // Fontconfig reads its whole configuration when the first font is looked up. Let it do so while
     // Qt connects to the display, instead of while the window waits for its first fonts. Started
-    // after the environment is set, which it reads.
-    fontConfiguration_ = std::thread(FcInit);
+    // after the environment is set, which it reads; where no thread can start, the first font
+    // lookup reads it.
+    try {
+        fontConfiguration_ = std::thread(FcInit);
+    } catch (const std::system_error&) {
+    }
 }
 
 StartUp::~StartUp() {
@@ -68,5 +93,5 @@ void StartUp::prepare(QApplication& application) {
     // The X11 WM_CLASS class the menu entry names, whatever name the program was started under.
     QCoreApplication::setApplicationName(QStringLiteral("contavel"));
     prepareApplication(application);
-    fontConfiguration_.join();
+    if (fontConfiguration_.joinable()) fontConfiguration_.join();
 }

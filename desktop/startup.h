@@ -6,8 +6,9 @@
 
 class QApplication;
 
-// What the process sets up around the making of its application: the environment Qt reads as it
-// starts, a documented exit where no display opens, and the font configuration, read meanwhile.
+// What the process sets up around the making of its application: the threads Qt draws with, the
+// environment Qt reads as it starts, a documented exit where no display opens or no drawing
+// thread starts, and the font configuration, read meanwhile.
 class StartUp {
 public:
     // Before the application is made.

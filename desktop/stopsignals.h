@@ -8,6 +8,8 @@ class QSocketNotifier;
 
 // Turns SIGHUP, SIGINT and SIGTERM into a Qt signal on the thread that made this object, so the
 // program can close its window and end on its own terms instead of dying in the middle of a handler.
+// Where it has not ended a second after the first of them (its event loop stuck), the process ends
+// at once with the status it would have ended with.
 class StopSignals : public QObject {
     Q_OBJECT
 public:

@@ -161,14 +161,21 @@ CASES = [
 ]
 
 
+def fresh_desktop(program, checks, name):
+    """A desktop of its own for one case, or None with the failure checked."""
+    try:
+        return Desktop(program)
+    except AssertionError as error:
+        checks.check(f"{name}: a desktop to play on", False, str(error))
+        return None
+
+
 def main():
     program = sys.argv[1]
     checks = Checks()
     for name, wm, act, expected in CASES:
-        try:
-            desk = Desktop(program)
-        except AssertionError as error:
-            checks.check(f"{name}: a desktop to play on", False, str(error))
+        desk = fresh_desktop(program, checks, name)
+        if not desk:
             continue
         try:
             if wm:
