@@ -296,15 +296,17 @@ class Desktop:
             with open(config, "w") as f:
                 f.write(f"xwayland force\noutput * resolution {screen}\n"
                         f"exec {' '.join(map(shlex.quote, reporter))}\n")
-            # sway refuses to run as root: it runs as nobody, in a runtime directory of its own.
+            # sway refuses to run as root: there it runs as nobody; in a runtime directory of its own.
             runtime = os.path.join(self.work, "sway-runtime")
             os.mkdir(runtime, 0o700)
-            os.chown(runtime, 65534, 65534)
-            os.chmod(self.work, 0o777)
+            as_nobody = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] if os.geteuid() == 0 else []
+            if as_nobody:
+                os.chown(runtime, 65534, 65534)
+                os.chmod(self.work, 0o777)
             env.update(XDG_RUNTIME_DIR=runtime, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
                        WLR_RENDERER="pixman", HOME=runtime)
             env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-            argv = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sway", "-c", config]
+            argv = as_nobody + ["sway", "-c", config]
         else:
             raise Failure(f"no compositor {name} here; these run: {', '.join(COMPOSITORS)}")
         self.server = self.find(self.start(name, argv, env=env, vital=True, sweep=True))
