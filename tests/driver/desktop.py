@@ -50,7 +50,7 @@ DESKTOPS = {
     "mutter": ([["mutter", "--x11"]], "_NET_CLIENT_LIST"),
 }
 # Wayland compositors with their XWayland server, headless.
-COMPOSITORS = ("gnome-shell", "kwin_wayland", "sway")
+COMPOSITORS = ("gnome-shell", "kwin_wayland", "sway", "weston")
 # xfce4-panel asks which panel to start with unless it finds a configuration: the default one.
 XFCE_PANEL_DEFAULT = "/etc/xdg/xfce4/panel/default.xml"
 # A system bus of the test's own, for the compositor that wants one: anything goes on it.
@@ -312,6 +312,8 @@ class Desktop:
                        WLR_RENDERER="pixman", HOME=runtime)
             env.pop("DBUS_SESSION_BUS_ADDRESS", None)
             argv = as_nobody + ["sway", "-c", config]
+        elif name == "weston":
+            return self.start_weston(env, width, height)
         else:
             raise Failure(f"no compositor {name} here; these run: {', '.join(COMPOSITORS)}")
         self.server = self.find(self.start(name, argv, env=env, vital=True, sweep=True))
@@ -323,6 +325,25 @@ class Desktop:
         if name == "sway":
             # Its command socket, as its session's programs (swaymsg) find it; it is up before its exec.
             self.env["SWAYSOCK"] = glob.glob(os.path.join(env["XDG_RUNTIME_DIR"], "sway-ipc.*.sock"))[0]
+        self.compositor_env = env
+        return display
+
+    def start_weston(self, env, width, height):
+        """weston's headless backend with XWayland, which it names in its log once it listens."""
+        # The X servers' socket folder, as any X server makes it: weston's XWayland expects it, and on
+        # a fresh machine no other server may have made it yet.
+        if not os.path.isdir("/tmp/.X11-unix"):
+            os.makedirs("/tmp/.X11-unix", exist_ok=True)
+            os.chmod("/tmp/.X11-unix", 0o1777)
+        process = self.start("weston", ["weston", "--backend=headless-backend.so", "--no-config", "--xwayland",
+                                        "--socket=contavel-wayland", f"--width={width}", f"--height={height}",
+                                        "--idle-time=0"], env=env, vital=True, sweep=True)
+        self.server = self.find(process)
+        listening = lambda: re.search(r"xserver listening on display (:\d+)", self.output(process))
+        try:
+            display = self.wait_for("the compositor's X server", listening, timeout=60)[1]
+        except Failure as error:
+            raise Failure(f"{error}\n{self.logs()}") from None
         self.compositor_env = env
         return display
 
