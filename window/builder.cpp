@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "builder.h"
+#include "window/builder.h"
 
-#include "accessibility.h"
-#include "captionlabel.h"
-#include "characterlimit.h"
-#include "drawingicon.h"
-#include "picturebutton.h"
-#include "pictureimage.h"
-#include "surface.h"
-#include "textbox.h"
+#include "assets/pictureimage.h"
+#include "window/access/accessibility.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/characterlimit.h"
+#include "window/controls/picturebutton.h"
+#include "window/controls/textbox.h"
+#include "window/paint/surface.h"
+#include "window/paint/svgiconengine.h"
 
 #include <QFontDatabase>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
-#include "layout.h"
+#include "window/layout/layout.h"
 
 #include <QColor>
 #include <QCursor>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "tavola.h"
+#include "window/tavola.h"
 
-#include "accessibility.h"
-#include "captionlabel.h"
-#include "layout.h"
-#include "menubar.h"
-#include "messageboxes.h"
-#include "picturebutton.h"
-#include "shape.h"
-#include "surface.h"
-#include "textbox.h"
+#include "window/access/accessibility.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/menubar.h"
+#include "window/controls/picturebutton.h"
+#include "window/controls/textbox.h"
+#include "window/layout/layout.h"
+#include "window/messageboxes.h"
+#include "window/paint/shape.h"
+#include "window/paint/surface.h"
 
 #include "drill/numlett.h"
 

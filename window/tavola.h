@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
-#include "builder.h"
-#include "sources.h"
+#include "window/builder.h"
+#include "window/sources.h"
 
 #include "drill/esercizio.h"
 #include "drill/gara.h"

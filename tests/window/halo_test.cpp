@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The outline of a text, measured on its picture: the shade all round the glyphs as far as the
 // outline reaches, and round, nothing beyond it; at every pixel ratio.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "halo.h"
+#include "window/paint/outlinedtext.h"
 
 #include <QPainter>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The window as it is built: places, looks, stacking, circles, focus, menus, pictures and pointers.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "captionlabel.h"
-#include "halo.h"
-#include "picturebutton.h"
-#include "shape.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/picturebutton.h"
+#include "window/paint/outlinedtext.h"
+#include "window/paint/shape.h"
 
 #include <QFontInfo>
 #include <QImageReader>

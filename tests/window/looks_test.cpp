@@ -2,12 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The labels, the buttons and the answer box keep pictures of their looks: whatever changes, what
 // they show must be what they would draw afresh, pixel for pixel.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "captionlabel.h"
-#include "halo.h"
-#include "picturebutton.h"
-#include "surface.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/picturebutton.h"
+#include "window/paint/outlinedtext.h"
+#include "window/paint/surface.h"
 
 #include <QLineEdit>
 #include <QPainter>

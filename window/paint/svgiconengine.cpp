@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "drawingicon.h"
+#include "window/paint/svgiconengine.h"
 
-#include "pictureimage.h"
+#include "assets/pictureimage.h"
 
 #include <QApplication>
 #include <QPainter>

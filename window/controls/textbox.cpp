@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "textbox.h"
+#include "window/controls/textbox.h"
 
-#include "cursorblink.h"
-#include "halo.h"
-#include "surface.h"
-#include "textboxaccessible.h"
+#include "window/access/textboxaccessible.h"
+#include "window/controls/cursorblink.h"
+#include "window/paint/outlinedtext.h"
+#include "window/paint/surface.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "accessibility.h"
+#include "window/access/accessibility.h"
 
-#include "builder.h"
-#include "layout.h"
-#include "surface.h"
+#include "window/builder.h"
+#include "window/layout/layout.h"
+#include "window/paint/surface.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "menubar.h"
+#include "window/controls/menubar.h"
 
-#include "halo.h"
+#include "window/paint/outlinedtext.h"
 
 #include <QPainter>
 
