@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "desktop/application.h"
 
-#include "window/builder.h"
 #include "window/layout/layout.h"
+#include "window/paint/pictures.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

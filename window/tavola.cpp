@@ -8,7 +8,9 @@
 #include "window/controls/picturebutton.h"
 #include "window/controls/textbox.h"
 #include "window/layout/layout.h"
+#include "window/layout/units.h"
 #include "window/messageboxes.h"
+#include "window/paint/pictures.h"
 #include "window/paint/shape.h"
 #include "window/paint/surface.h"
 

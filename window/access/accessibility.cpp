@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "window/access/accessibility.h"
 
-#include "window/builder.h"
+#include "window/access/textboxaccessible.h"
 #include "window/layout/layout.h"
+#include "window/layout/units.h"
 #include "window/paint/surface.h"
 
 #include <QAccessibleWidget>
@@ -101,6 +102,7 @@ namespace a11y {
 void install() {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleFor);
+        QAccessible::installFactory(textBoxAccessible);
         return true;
     }();
     (void)installed;

@@ -2,12 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "window/controls/textbox.h"
 
-#include "window/access/textboxaccessible.h"
 #include "window/controls/cursorblink.h"
 #include "window/paint/outlinedtext.h"
 #include "window/paint/surface.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -188,11 +186,6 @@ TextBox::TextBox(const QString& text, QWidget* parent)
     news_->setProperty(newsProperty, true);
     news_->setGeometry(0, 0, 0, 0); // for the ear only
     news_->hide();
-    static const bool installed = [] {
-        QAccessible::installFactory(textBoxAccessible);
-        return true;
-    }();
-    (void)installed;
 }
 
 QPoint TextBox::lineOrigin(const QTextLine& line) const {
