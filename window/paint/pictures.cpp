@@ -11,7 +11,7 @@
 QIcon picture(const char* base, const char* disabled) {
     if (!base) return {};
     return QIcon(
-        new DrawingIconEngine(QString::fromUtf8(base), disabled ? QString::fromUtf8(disabled) : QString()));
+        new SvgIconEngine(QString::fromUtf8(base), disabled ? QString::fromUtf8(disabled) : QString()));
 }
 
 static QCursor pointerFrom(const char* resource, int size) {
