@@ -6,7 +6,7 @@
 
 #include "window/controls/captionlabel.h"
 #include "window/controls/picturebutton.h"
-#include "window/paint/outlinedtext.h"
+#include "window/paint/focusframe.h"
 #include "window/paint/surface.h"
 
 #include <QLineEdit>
@@ -312,7 +312,7 @@ private slots:
         tavola->surface()->grab(place);
         const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         // So is the mark of the focus over the box's edge, which is the box's own, not the style's.
-        const int mark = box->hasFocus() ? halo::focusFrameWidth : 0;
+        const int mark = box->hasFocus() ? focusframe::width : 0;
         const auto look = [&] {
             QImage shown = tavola->surface()->grab(place).toImage();
             QPainter painter(&shown);

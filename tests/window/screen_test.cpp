@@ -11,7 +11,7 @@
 #include "window/controls/picturebutton.h"
 #include "window/layout/layout.h"
 #include "window/messageboxes.h"
-#include "window/paint/outlinedtext.h"
+#include "window/paint/focusframe.h"
 
 #include <QImageReader>
 #include <QMenuBar>
@@ -241,7 +241,7 @@ void ScreenTest::accessKeyUnderCaption() {
         button->setText(caption);
         const qreal ratio = underlined.devicePixelRatio();
         // Inside the focus frame's sides, which are dark all the way down.
-        const int inside = static_cast<int>(std::ceil((halo::focusFrameWidth + 2) * ratio));
+        const int inside = static_cast<int>(std::ceil((focusframe::width + 2) * ratio));
         const auto count = [&](int y, auto counted) {
             int n = 0;
             for (int x = inside; x < plain.width() - inside; ++x)

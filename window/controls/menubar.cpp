@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "window/controls/menubar.h"
 
-#include "window/paint/outlinedtext.h"
+#include "window/paint/focusframe.h"
 
 #include <QPainter>
 
@@ -14,5 +14,5 @@ void MenuBar::paintEvent(QPaintEvent* event) {
     QAction* current = activeAction();
     if (!hasFocus() || !current) return;
     QPainter painter(this);
-    halo::drawFocusFrame(painter, actionGeometry(current), palette().color(QPalette::Window));
+    focusframe::draw(painter, actionGeometry(current), palette().color(QPalette::Window));
 }
