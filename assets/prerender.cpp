@@ -3,7 +3,7 @@
 // Renders SVG pictures at the sizes the window shows them and writes them out as C++ arrays, so that
 // the program starts without rendering them.
 // usage: prerender OUTPUT.cpp SOURCE_DIR RESOURCE_PREFIX FILE:SIDE...
-#include "svgpicture.h"
+#include "assets/svgpicture.h"
 
 #include <QFile>
 #include <QStringList>
@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QTextStream(&file) << "// Written by prerender when the program was built.\n"
-                          "#include \"pictureimage.h\"\n\n"
+                          "#include \"assets/pictureimage.h\"\n\n"
                           "namespace {\n"
                        << arrays << "const PrerenderedPicture pictures[] = {\n"
                        << table

@@ -4,9 +4,9 @@
 // causes against the reference window of the same size repainted whole (a text box as large as the
 // answer box and in its type size on a bare window, as bench/bare.cpp's), the number words, one
 // judgement.
-#include "application.h"
-#include "drawingthreads.h"
-#include "tavola.h"
+#include "desktop/application.h"
+#include "desktop/drawingthreads.h"
+#include "window/tavola.h"
 
 #include "drill/esercizio.h"
 #include "drill/gara.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "application.h"
+#include "desktop/application.h"
 
-#include "builder.h"
-#include "layout.h"
+#include "window/layout/layout.h"
+#include "window/paint/pictures.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

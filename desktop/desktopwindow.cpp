@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "desktopwindow.h"
+#include "desktop/desktopwindow.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
-#include "x11.h"
+#include "desktop/x11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>

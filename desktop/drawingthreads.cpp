@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "drawingthreads.h"
+#include "desktop/drawingthreads.h"
 
 #include <QSemaphore>
 #include <QThreadPool>

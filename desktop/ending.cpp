@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "ending.h"
+#include "desktop/ending.h"
 
-#include "session.h"
+#include "desktop/session.h"
 
 #include <QCoreApplication>
 

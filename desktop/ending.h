@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
-#include "stopsignals.h"
+#include "desktop/stopsignals.h"
 
 #include <QObject>
 

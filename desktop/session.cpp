@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "session.h"
+#include "desktop/session.h"
 
-#include "desktopwindow.h"
-#include "tavola.h"
+#include "desktop/desktopwindow.h"
+#include "window/tavola.h"
 
 #include <QPixmapCache>
 

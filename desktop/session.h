@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
-#include "sources.h"
-#include "tavola.h"
+#include "window/sources.h"
+#include "window/tavola.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "startup.h"
+#include "desktop/startup.h"
 
-#include "application.h"
-#include "drawingthreads.h"
-#include "ending.h"
+#include "desktop/application.h"
+#include "desktop/drawingthreads.h"
+#include "desktop/ending.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "stopsignals.h"
+#include "desktop/stopsignals.h"
 
-#include "ending.h"
+#include "desktop/ending.h"
 
 #include <QSocketNotifier>
 

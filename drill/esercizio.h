@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
-#include "sorteggio.h"
+#include "drill/sorteggio.h"
 
 #include <cstdint>
 #include <string>

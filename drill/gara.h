@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
-#include "colore.h"
+#include "drill/colore.h"
 
 #include <cstdint>
 #include <string>

@@ -2,28 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
-#include "layout.h"
+#include "window/layout/layout.h"
 
-#include <QColor>
-#include <QCursor>
-#include <QFont>
 #include <QHash>
-#include <QIcon>
-#include <QRect>
 #include <QWidget>
 
 #include <span>
 
 class Surface;
-
-QColor toQColor(drill::Colore colour);
-// Pixels of a place in twips, at a scale of the whole drawing.
-QRect toPixels(layout::Twips place, double scale = 1.0);
-QFont toQFont(const layout::Font& font, double scale = 1.0);
-// An SVG picture with its small variant, from resource base names; drawn at whatever size it shows.
-QIcon picture(const char* base, const char* disabled = nullptr);
-QCursor facePointer();
-QCursor squarePointer();
 
 // The controls the builder made, each found by the name of its row.
 class Controls {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "messageboxes.h"
+#include "window/messageboxes.h"
 
 #include <QApplication>
 #include <QGridLayout>

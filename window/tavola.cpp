@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "tavola.h"
+#include "window/tavola.h"
 
-#include "accessibility.h"
-#include "captionlabel.h"
-#include "layout.h"
-#include "menubar.h"
-#include "messageboxes.h"
-#include "picturebutton.h"
-#include "shape.h"
-#include "surface.h"
-#include "textbox.h"
+#include "window/access/accessibility.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/menubar.h"
+#include "window/controls/picturebutton.h"
+#include "window/controls/textbox.h"
+#include "window/layout/layout.h"
+#include "window/layout/units.h"
+#include "window/messageboxes.h"
+#include "window/paint/pictures.h"
+#include "window/paint/shape.h"
+#include "window/paint/surface.h"
 
 #include "drill/numlett.h"
 
@@ -76,23 +78,23 @@ Tavola::Tavola(Sources sources, const Show& show, QWidget* parent)
     onLoad();
     // Where the keyboard goes when the window is first activated: keys typed the moment it shows can
     // come before the first exercise puts the focus in the box, and would reach another control.
-    text3_->setFocus(Qt::OtherFocusReason);
+    answerBox_->setFocus(Qt::OtherFocusReason);
     // Shown only now: a window on screen before its controls exist would let keys typed the moment
     // it appears go astray where the window waits to take the keyboard (mutter).
     if (show) show(*this);
 }
 
 void Tavola::takeControls() {
-    text1_ = controls_.get<QLineEdit>("Text1");
-    text2_ = controls_.get<QLineEdit>("Text2");
-    text3_ = controls_.get<TextBox>("Text3");
-    command3_ = controls_.get<QPushButton>("Command3");
-    cmdNext_ = controls_.get<PictureButton>("cmdNext");
-    cmdExit_ = controls_.get<PictureButton>("cmdExit");
-    lblMessage_ = controls_.get<CaptionLabel>("lblMessage");
-    lblScore_ = controls_.get<CaptionLabel>("lblScore");
-    lblScore1_ = controls_.get<CaptionLabel>("lblScore1");
-    lblScore2_ = controls_.get<CaptionLabel>("lblScore2");
+    numberText_ = controls_.get<QLineEdit>("Text1");
+    wordsText_ = controls_.get<QLineEdit>("Text2");
+    answerBox_ = controls_.get<TextBox>("Text3");
+    verificaButton_ = controls_.get<QPushButton>("Command3");
+    nextButton_ = controls_.get<PictureButton>("cmdNext");
+    exitButton_ = controls_.get<PictureButton>("cmdExit");
+    verdictLabel_ = controls_.get<CaptionLabel>("lblMessage");
+    rightScore_ = controls_.get<CaptionLabel>("lblScore");
+    wrongScore_ = controls_.get<CaptionLabel>("lblScore1");
+    totalScore_ = controls_.get<CaptionLabel>("lblScore2");
     for (std::size_t rod = 0; rod < beads_.size(); ++rod)
         for (int k = 1; k <= drill::perlePerAsta; ++k)
             beads_[rod][k - 1] =
@@ -109,23 +111,24 @@ void Tavola::buildMenus() {
     ciao->setObjectName("Ciao");
     ciao->setAccessibleName(ciao->title());
     ciao->addAction(QString::fromUtf8(layout::address))->setObjectName("via");
-    next_ = menuBar()->addAction(QString::fromUtf8(layout::newCompetitionCommand));
-    next_->setObjectName("Next");
+    newCompetition_ = menuBar()->addAction(QString::fromUtf8(layout::newCompetitionCommand));
+    newCompetition_->setObjectName("Next");
     menuBar()->installEventFilter(this);
 }
 
 void Tavola::setFocusOrder() {
-    const QList<QWidget*> chain{cmdExit_, text1_, text2_, text3_, cmdNext_, command3_};
+    const QList<QWidget*> chain{exitButton_, numberText_, wordsText_,
+                                answerBox_,  nextButton_, verificaButton_};
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
 }
 
 void Tavola::connectHandlers() {
-    text3_->installEventFilter(this);
-    connect(command3_, &QPushButton::clicked, this, &Tavola::verifica);
-    connect(cmdNext_, &QAbstractButton::clicked, this, &Tavola::nuovoCalcolo);
-    connect(cmdExit_, &QAbstractButton::clicked, this, &Tavola::esci);
-    connect(next_, &QAction::triggered, this, &Tavola::nuovaGara);
+    answerBox_->installEventFilter(this);
+    connect(verificaButton_, &QPushButton::clicked, this, &Tavola::verifica);
+    connect(nextButton_, &QAbstractButton::clicked, this, &Tavola::nuovoCalcolo);
+    connect(exitButton_, &QAbstractButton::clicked, this, &Tavola::esci);
+    connect(newCompetition_, &QAction::triggered, this, &Tavola::nuovaGara);
 }
 
 void Tavola::fitToScreen() {
@@ -171,7 +174,7 @@ void Tavola::announceFocus() {
 }
 
 bool Tavola::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text3_ && event->type() == QEvent::KeyPress) {
+    if (watched == answerBox_ && event->type() == QEvent::KeyPress) {
         // Keys typed the moment the window shows can come in one batch with its activation, ahead
         // of the queued first exercise, which would then empty the box under them: it starts now.
         if (!activated_) onActivated();
@@ -191,7 +194,7 @@ bool Tavola::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QWidget* Tavola::drillFocus() const {
-    return judged_ ? static_cast<QWidget*>(cmdNext_) : text3_;
+    return judged_ ? static_cast<QWidget*>(nextButton_) : answerBox_;
 }
 
 // The exercise cycle: start-up, the new-exercise sequence, the check routine and the answer box's keys.
@@ -211,39 +214,42 @@ void Tavola::onActivated() {
 }
 
 void Tavola::nuovoCalcolo() {
-    const bool stays = text3_->hasFocus(); // Alt+N from the box: its focus comes back within this handler
+    const bool stays = answerBox_->hasFocus(); // Alt+N from the box: its focus comes back within this handler
     verifica();
-    lblMessage_->setCaption({});
+    verdictLabel_->setCaption({});
     drill::Cifre cifre;
     {
         const a11y::Unheard unheard; // the number goes into the hidden boxes, for no one's ears
-        text2_->clear();
-        text1_->setText(
+        wordsText_->clear();
+        numberText_->setText(
             QString::fromStdString(drill::nuovoEsercizio(*sources_.generatore, sources_.orologio).testo));
-        cifre = drill::cifre(text(text1_));
-        text2_->setText(QString::fromStdString(drill::numlett(drill::Importo::daTesto(text(text1_)))));
+        cifre = drill::cifre(text(numberText_));
+        wordsText_->setText(
+            QString::fromStdString(drill::numlett(drill::Importo::daTesto(text(numberText_)))));
     }
     showBeads(cifre);
     // Focus first: a screen reader announces the box only if the focus is the first news of it.
-    text3_->setFocus();
-    text3_->setText({}); // unlike clear(), this empties the undo history too
+    answerBox_->setFocus();
+    answerBox_->setText({}); // unlike clear(), this empties the undo history too
     surface_->setBackground(toQColor(drill::tintaSfondo(gara_)));
     paintGradient();
-    a11y::describe(cmdNext_, {}); // back to its tooltip, now that the focus has left it
+    a11y::describe(nextButton_, {}); // back to its tooltip, now that the focus has left it
     judged_ = false;
     if (stays)
-        text3_->announce(cmdNext_->accessibleName() + QStringLiteral(". ") + text3_->accessibleName() + '.');
+        answerBox_->announce(nextButton_->accessibleName() + QStringLiteral(". ") +
+                             answerBox_->accessibleName() + '.');
 }
 
 void Tavola::verifica() {
-    if (!drill::rispostaEsatta(text(text1_), text(text3_))) {
-        showVerdict(toQColor(layout::wrongColour), QString::fromUtf8(layout::wrongVerdict) + text2_->text());
-        lblScore1_->setCaption(QString::fromStdString(drill::punteggioErrate(gara_)));
+    if (!drill::rispostaEsatta(text(numberText_), text(answerBox_))) {
+        showVerdict(toQColor(layout::wrongColour),
+                    QString::fromUtf8(layout::wrongVerdict) + wordsText_->text());
+        wrongScore_->setCaption(QString::fromStdString(drill::punteggioErrate(gara_)));
     } else {
         showVerdict(toQColor(layout::rightCheckedColour), QString::fromUtf8(layout::rightVerdict));
     }
-    lblScore_->setCaption(QString::fromStdString(drill::punteggioEsatte(gara_)));
-    lblScore2_->setCaption(QString::fromStdString(drill::punteggioTotale(gara_)));
+    rightScore_->setCaption(QString::fromStdString(drill::punteggioEsatte(gara_)));
+    totalScore_->setCaption(QString::fromStdString(drill::punteggioTotale(gara_)));
     enableAndFocusNext();
 }
 
@@ -251,27 +257,27 @@ void Tavola::onAnswerKey(const QKeyEvent& key) {
     if (!typesCharacter(key)) return;
     // The box is to be drawn again first, so that it is drawn once with the wiped surface: asked
     // after the surface, it would be drawn with it and then once more on its own.
-    if (!surface_->isClear()) text3_->update();
+    if (!surface_->isClear()) answerBox_->update();
     surface_->clear();
     // A held Enter repeats: only the press itself judges, or the repeats would judge the next
     // exercise, which the child has not seen yet, as wrong.
     if (!isEnter(key) || key.isAutoRepeat()) return;
     if (judged_) { // one verdict per exercise: going back to the box cannot count it again
-        cmdNext_->setFocus();
+        nextButton_->setFocus();
         return;
     }
     judged_ = true;
-    const bool right = drill::rispostaEsatta(text(text1_), text(text3_));
+    const bool right = drill::rispostaEsatta(text(numberText_), text(answerBox_));
     if (right)
         drill::contaEsatta(gara_);
     else
         drill::contaErrata(gara_);
     const QString verdict = right ? QString::fromUtf8(layout::rightVerdict)
-                                  : QString::fromUtf8(layout::wrongVerdict) + text1_->text();
+                                  : QString::fromUtf8(layout::wrongVerdict) + numberText_->text();
     // A screen reader speaks the description of the button that takes the focus: the verdict and
     // the scores go there before the focus does, so they are said once, with the button.
-    a11y::describe(cmdNext_, announcement(verdict, right));
-    cmdNext_->setFocus();
+    a11y::describe(nextButton_, announcement(verdict, right));
+    nextButton_->setFocus();
     if (right) {
         showVerdict(toQColor(layout::rightColour), verdict);
     } else {
@@ -285,10 +291,10 @@ QString Tavola::announcement(const QString& verdict, bool right) const {
         return text.endsWith('!') || text.endsWith('.') ? text : text + '.';
     };
     // The scores this answer moved, as the score labels name them.
-    const QString moved = right ? lblScore_->nameFor(QString::fromStdString(drill::punteggioEsatte(gara_)))
-                                : lblScore1_->nameFor(QString::fromStdString(drill::punteggioErrate(gara_)));
-    const QString total = lblScore2_->nameFor(QString::fromStdString(drill::punteggioTotale(gara_)));
-    return QStringList{sentence(verdict), sentence(moved), sentence(total), cmdNext_->toolTip()}.join(' ');
+    const QString moved = right ? rightScore_->nameFor(QString::fromStdString(drill::punteggioEsatte(gara_)))
+                                : wrongScore_->nameFor(QString::fromStdString(drill::punteggioErrate(gara_)));
+    const QString total = totalScore_->nameFor(QString::fromStdString(drill::punteggioTotale(gara_)));
+    return QStringList{sentence(verdict), sentence(moved), sentence(total), nextButton_->toolTip()}.join(' ');
 }
 
 void Tavola::showBeads(const drill::Cifre& cifre) {
@@ -309,19 +315,19 @@ void Tavola::paintGradient() {
 }
 
 void Tavola::enableAndFocusNext() {
-    cmdNext_->setEnabled(true);
-    cmdNext_->setFocus();
+    nextButton_->setEnabled(true);
+    nextButton_->setFocus();
 }
 
 void Tavola::showScores() {
-    lblScore1_->setCaption(QString::fromStdString(drill::punteggioErrate(gara_)));
-    lblScore_->setCaption(QString::fromStdString(drill::punteggioEsatte(gara_)));
-    lblScore2_->setCaption(QString::fromStdString(drill::punteggioTotale(gara_)));
+    wrongScore_->setCaption(QString::fromStdString(drill::punteggioErrate(gara_)));
+    rightScore_->setCaption(QString::fromStdString(drill::punteggioEsatte(gara_)));
+    totalScore_->setCaption(QString::fromStdString(drill::punteggioTotale(gara_)));
 }
 
 void Tavola::showVerdict(QColor colour, const QString& caption) {
-    lblMessage_->setTextColour(colour);
-    lblMessage_->setCaption(caption);
+    verdictLabel_->setTextColour(colour);
+    verdictLabel_->setCaption(caption);
 }
 
 // The commands that end a competition: "nuovo" and the exit button.

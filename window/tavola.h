@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
-#include "builder.h"
-#include "sources.h"
+#include "window/builder.h"
+#include "window/sources.h"
 
 #include "drill/esercizio.h"
 #include "drill/gara.h"
@@ -88,17 +88,18 @@ private:
 
     Surface* surface_ = nullptr;
     Controls controls_;
-    QLineEdit* text1_ = nullptr;
-    QLineEdit* text2_ = nullptr;
-    TextBox* text3_ = nullptr;
-    QPushButton* command3_ = nullptr;
-    PictureButton* cmdNext_ = nullptr;
-    PictureButton* cmdExit_ = nullptr;
-    CaptionLabel* lblMessage_ = nullptr;
-    CaptionLabel* lblScore_ = nullptr;
-    CaptionLabel* lblScore1_ = nullptr;
-    CaptionLabel* lblScore2_ = nullptr;
-    QAction* next_ = nullptr;
+    // The controls, with the names their rows give them in the layout.
+    QLineEdit* numberText_ = nullptr;       // Text1, hidden: the exercise's number in digits
+    QLineEdit* wordsText_ = nullptr;        // Text2, hidden: the number in words
+    TextBox* answerBox_ = nullptr;          // Text3
+    QPushButton* verificaButton_ = nullptr; // Command3, hidden
+    PictureButton* nextButton_ = nullptr;   // cmdNext
+    PictureButton* exitButton_ = nullptr;   // cmdExit
+    CaptionLabel* verdictLabel_ = nullptr;  // lblMessage
+    CaptionLabel* rightScore_ = nullptr;    // lblScore
+    CaptionLabel* wrongScore_ = nullptr;    // lblScore1
+    CaptionLabel* totalScore_ = nullptr;    // lblScore2
+    QAction* newCompetition_ = nullptr;     // Next, the menu's "nuovo"
     // Beads by rod (units, tens, hundreds, thousands), bead 1 first.
     std::array<std::array<Shape*, drill::perlePerAsta>, 4> beads_{};
 };

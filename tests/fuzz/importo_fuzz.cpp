@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // Text to value: the amount conversion and the rod digits. Whatever either accepts, it read whole and
 // read right; whatever it rejects, it rejects with the error its contract names.
-#include "checks.h"
+#include "tests/fuzz/checks.h"
 
 #include "drill/esercizio.h"
 #include "drill/numlett.h"

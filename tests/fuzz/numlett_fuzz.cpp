@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // Number words for every amount the text conversion can produce: the words depend on the whole
 // part alone, survive a round trip through its digits, and are the words of each group in turn.
-#include "checks.h"
+#include "tests/fuzz/checks.h"
 
 #include "drill/esercizio.h"
 #include "drill/numlett.h"

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The exact-answer check: the first two bytes choose the number on the abacus, the rest is the
 // answer. Only the plain digits of that number, as the child would type them, are ever right.
-#include "checks.h"
+#include "tests/fuzz/checks.h"
 
 #include "drill/esercizio.h"
 

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // A window test like the others, linked with an allocation lost at start: it passes as a QtTest run
 // and then LeakSanitizer must report the loss when the process ends.
-#include "harness.h"
+#include "tests/window/harness.h"
 
 #include <QLineEdit>
 

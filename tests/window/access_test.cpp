@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // What assistive tools find in the window: the controls by name, the abacus as one picture, and
 // nothing that tells the current number; what a screen reader is given to say after an answer.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "captionlabel.h"
-#include "picturebutton.h"
-#include "surface.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/picturebutton.h"
+#include "window/paint/surface.h"
 
 #include "drill/numlett.h"
 

@@ -3,7 +3,7 @@
 // What a child can paste into the answer box: pages of text, emoji, accents, control characters and
 // digits of other scripts. The box keeps at most 250 units, never half a character, and every such
 // answer is judged wrong without stopping the drill.
-#include "harness.h"
+#include "tests/window/harness.h"
 
 #include <QClipboard>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // text at, before and after any offset, answered at once and rightly, and the one run of attributes
 // the text has. A screen reader asks these on every move of the cursor; one request that never
 // returns freezes the program.
-#include "harness.h"
+#include "tests/window/harness.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -2,14 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The commands that end a competition, driven as the user does: "nuovo" with its Yes/No box, the exit
 // button with its goodbye box, and the window's close control.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "captionlabel.h"
-#include "desktopwindow.h"
-#include "messageboxes.h"
-#include "picturebutton.h"
-#include "shape.h"
-#include "surface.h"
+#include "desktop/desktopwindow.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/picturebutton.h"
+#include "window/messageboxes.h"
+#include "window/paint/shape.h"
+#include "window/paint/surface.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -2,12 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The exercise cycle driven through the window's own keys and clicks: start-up, judging, the score
 // board, the gradient and the tint, the beads, and the limits of the counters.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "captionlabel.h"
-#include "picturebutton.h"
-#include "shape.h"
-#include "surface.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/picturebutton.h"
+#include "window/paint/shape.h"
+#include "window/paint/surface.h"
 
 #include <QDir>
 #include <QImage>

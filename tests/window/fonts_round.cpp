@@ -4,11 +4,11 @@
 // the environment offers: the number's digits typed into the answer box, Enter, the verdict judged
 // right and drawn, then Exit and the goodbye box's OK. The status is the program's own, or says on
 // the error stream which step failed.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "captionlabel.h"
-#include "ending.h"
-#include "startup.h"
+#include "desktop/ending.h"
+#include "desktop/startup.h"
+#include "window/controls/captionlabel.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

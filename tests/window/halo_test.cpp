@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The outline of a text, measured on its picture: the shade all round the glyphs as far as the
 // outline reaches, and round, nothing beyond it; at every pixel ratio.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "halo.h"
+#include "window/paint/outlinedtext.h"
 
 #include <QPainter>
 
@@ -85,14 +85,14 @@ private slots:
         QFETCH(QColor, colour);
         QFETCH(QColor, shade);
         const QString text = QStringLiteral("IL");
-        QCOMPARE(halo::shadeFor(colour), shade);
+        QCOMPARE(outlinedtext::shadeFor(colour), shade);
         const QFontMetrics metrics(font);
         const QSize size(metrics.horizontalAdvance(text) + 40, metrics.height() + 40);
         const QPointF origin(20, 20 + metrics.ascent());
 
         QImage outlined = canvas(size, ratio, ground);
         QPainter painter(&outlined);
-        halo::drawText(painter, origin, font, text, colour, QRectF(QPointF(), size));
+        outlinedtext::drawText(painter, origin, font, text, colour, QRectF(QPointF(), size));
         painter.end();
         // Where the glyphs fall, drawn plainly: any ink at all, and whole ink.
         QImage plain = canvas(size, ratio, Qt::transparent);
@@ -102,7 +102,7 @@ private slots:
         painter.drawText(origin, text);
         painter.end();
 
-        const double reach = halo::widthFor(font) * ratio;
+        const double reach = outlinedtext::widthFor(font) * ratio;
         const int near = static_cast<int>(reach) + 2;
         const Distances fromInk = distances(plain, near, [](QColor c) { return c.alpha() > 0; });
         const Distances fromWhole = distances(plain, near, [](QColor c) { return c.alpha() == 255; });

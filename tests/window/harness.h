@@ -4,10 +4,10 @@
 
 // What the window tests share: a prepared application, numbers chosen by the test, a started window.
 
-#include "application.h"
-#include "session.h"
-#include "surface.h"
-#include "tavola.h"
+#include "desktop/application.h"
+#include "desktop/session.h"
+#include "window/paint/surface.h"
+#include "window/tavola.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The window as it is built: places, looks, stacking, circles, focus, menus, pictures and pointers.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "captionlabel.h"
-#include "halo.h"
-#include "picturebutton.h"
-#include "shape.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/picturebutton.h"
+#include "window/paint/outlinedtext.h"
+#include "window/paint/shape.h"
 
 #include <QFontInfo>
 #include <QImageReader>
@@ -550,7 +550,7 @@ void LayoutTest::labelsSizeThemselves() {
     QCOMPARE(label->pos(), corner);
     const int advance = metrics.horizontalAdvance(longCaption);
     // The caption's outline and the border, where there is one, take room on each side.
-    const int frame = 2 * (1 + halo::widthFor(label->font()));
+    const int frame = 2 * (1 + outlinedtext::widthFor(label->font()));
     QVERIFY2(label->width() >= advance && label->width() <= advance + frame + 6,
              qPrintable(QString("width %1 for a caption of %2").arg(label->width()).arg(advance)));
     QVERIFY(label->height() >= metrics.height() && label->height() <= metrics.height() + frame + 6);

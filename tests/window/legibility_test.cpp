@@ -3,9 +3,9 @@
 // What the child must read and where the keyboard is, measured on the window's picture: the
 // contrast between each text and the colour around its glyphs, on every background the drill
 // shows, and the mark of the focus on every control that takes it.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "captionlabel.h"
+#include "window/controls/captionlabel.h"
 
 #include <QLineEdit>
 #include <QMenuBar>

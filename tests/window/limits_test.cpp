@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The counters at their 16-bit limit, reached through the window: they stay at 32767, the board
 // keeps showing them and their true total, and the tint stays at its brightest.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "captionlabel.h"
-#include "picturebutton.h"
-#include "surface.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/picturebutton.h"
+#include "window/paint/surface.h"
 
 #include <QLineEdit>
 

@@ -2,12 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The labels, the buttons and the answer box keep pictures of their looks: whatever changes, what
 // they show must be what they would draw afresh, pixel for pixel.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "captionlabel.h"
-#include "halo.h"
-#include "picturebutton.h"
-#include "surface.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/picturebutton.h"
+#include "window/paint/focusframe.h"
+#include "window/paint/surface.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -312,7 +312,7 @@ private slots:
         tavola->surface()->grab(place);
         const QRect cursor = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         // So is the mark of the focus over the box's edge, which is the box's own, not the style's.
-        const int mark = box->hasFocus() ? halo::focusFrameWidth : 0;
+        const int mark = box->hasFocus() ? focusframe::width : 0;
         const auto look = [&] {
             QImage shown = tavola->surface()->grab(place).toImage();
             QPainter painter(&shown);

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 // The pictures rendered when the program was built are the ones the SVG renderer draws now, pixel
 // for pixel, and a size that was not rendered then is drawn as asked for, as the renderer draws it.
-#include "pictureimage.h"
-#include "svgpicture.h"
+#include "assets/pictureimage.h"
+#include "assets/svgpicture.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -4,14 +4,14 @@
 // keys' underlines, and the goodbye box's width against its title. Runs on the default offscreen
 // screen, where the layout fits, and on a small dense one and a netbook's at scale 1.25 given by
 // the offscreen platform's configuration files.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "captionlabel.h"
-#include "desktopwindow.h"
-#include "halo.h"
-#include "layout.h"
-#include "messageboxes.h"
-#include "picturebutton.h"
+#include "desktop/desktopwindow.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/picturebutton.h"
+#include "window/layout/layout.h"
+#include "window/messageboxes.h"
+#include "window/paint/focusframe.h"
 
 #include <QImageReader>
 #include <QMenuBar>
@@ -241,7 +241,7 @@ void ScreenTest::accessKeyUnderCaption() {
         button->setText(caption);
         const qreal ratio = underlined.devicePixelRatio();
         // Inside the focus frame's sides, which are dark all the way down.
-        const int inside = static_cast<int>(std::ceil((halo::focusFrameWidth + 2) * ratio));
+        const int inside = static_cast<int>(std::ceil((focusframe::width + 2) * ratio));
         const auto count = [&](int y, auto counted) {
             int n = 0;
             for (int x = inside; x < plain.width() - inside; ++x)

@@ -4,9 +4,9 @@
 // competitions, each destroying the window and building it again. Resident memory after warm-up
 // must stay flat; the sanitized run leaves the figure out (its allocator keeps freed memory on
 // purpose) and checks for leaks instead.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "picturebutton.h"
+#include "window/controls/picturebutton.h"
 
 #include <QAction>
 #include <QLineEdit>

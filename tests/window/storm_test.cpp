@@ -4,12 +4,12 @@
 // the two message boxes answered as they come up and a fresh program after each exit. After every
 // event the window must agree with a model kept from what the test sent and what the window showed.
 // CONTAVEL_STORM_SEED replays a run, CONTAVEL_STORM_EVENTS sets its length.
-#include "harness.h"
+#include "tests/window/harness.h"
 
-#include "captionlabel.h"
-#include "layout.h"
-#include "picturebutton.h"
-#include "surface.h"
+#include "window/controls/captionlabel.h"
+#include "window/controls/picturebutton.h"
+#include "window/layout/layout.h"
+#include "window/paint/surface.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "menubar.h"
+#include "window/controls/menubar.h"
 
-#include "halo.h"
+#include "window/paint/focusframe.h"
 
 #include <QPainter>
 
@@ -14,5 +14,5 @@ void MenuBar::paintEvent(QPaintEvent* event) {
     QAction* current = activeAction();
     if (!hasFocus() || !current) return;
     QPainter painter(this);
-    halo::drawFocusFrame(painter, actionGeometry(current), palette().color(QPalette::Window));
+    focusframe::draw(painter, actionGeometry(current), palette().color(QPalette::Window));
 }

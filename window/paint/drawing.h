@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
-#include "shape.h"
+#include "window/paint/shape.h"
 
 #include <QImage>
 #include <QStringView>

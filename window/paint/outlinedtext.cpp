@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "halo.h"
+#include "window/paint/outlinedtext.h"
 
-#include "outline.h"
+#include "window/paint/outlinedtext_p.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +26,7 @@ double luminance(QColor colour) {
 
 } // namespace
 
-namespace halo {
+namespace outlinedtext {
 
 QColor shadeFor(QColor text) {
     const double l = luminance(text);
@@ -153,32 +152,4 @@ void drawText(QPainter& painter, QPointF origin, const QFont& font, const QStrin
     painter.drawImage(toDevice.inverted().map(QPointF(whole + picture.offset)), picture.image);
 }
 
-namespace {
-
-// A ring of that width just inside area.
-void drawRing(QPainter& painter, const QRect& area, int width, QColor colour) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawPath([&] {
-        QPainterPath frame;
-        frame.addRect(area);
-        frame.addRect(area.adjusted(width, width, -width, -width));
-        return frame;
-    }());
-    painter.restore();
-}
-
-} // namespace
-
-void drawFocusFrame(QPainter& painter, const QRect& area, QColor ground) {
-    drawRing(painter, area, focusFrameWidth, shadeFor(ground));
-}
-
-void drawFocusFrame(QPainter& painter, const QRect& area, QColor inside, QColor around) {
-    drawFocusFrame(painter, area, inside);
-    if (shadeFor(around) != shadeFor(inside)) drawRing(painter, area, 1, shadeFor(around));
-}
-
-} // namespace halo
+} // namespace outlinedtext

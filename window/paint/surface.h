@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
-#include "drawing.h"
+#include "window/paint/drawing.h"
 
 #include <QColor>
 #include <QImage>

@@ -7,6 +7,9 @@
 class CursorBlink;
 class QTextLine;
 
+// Marks the widget inside a text box that carries its news.
+inline constexpr const char* newsProperty = "contavelNews";
+
 // A single-line text box whose text is drawn with an outline that keeps it legible on the box's
 // own background, and whose characters assistive tools find where they are drawn, centred or not.
 class TextBox : public QLineEdit {

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "textbox.h"
+#include "window/controls/textbox.h"
 
-#include "cursorblink.h"
-#include "halo.h"
-#include "surface.h"
-#include "textboxaccessible.h"
+#include "window/controls/cursorblink.h"
+#include "window/paint/focusframe.h"
+#include "window/paint/outlinedtext.h"
+#include "window/paint/surface.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -65,7 +64,7 @@ public:
                          const QWidget* widget) const override {
         const QRect rect = QProxyStyle::subElementRect(element, option, widget);
         if (element != SE_LineEditContents) return rect;
-        constexpr int mark = halo::focusFrameWidth;
+        constexpr int mark = focusframe::width;
         return rect & option->rect.adjusted(mark, mark, -mark, -mark);
     }
 
@@ -160,7 +159,7 @@ private:
         atOrigin.rect.moveTopLeft({0, 0});
         QProxyStyle::drawPrimitive(PE_PanelLineEdit, &atOrigin, &painter, widget);
         if (option.state & State_HasFocus)
-            halo::drawFocusFrame(painter, atOrigin.rect, option.palette.color(QPalette::Base), around);
+            focusframe::draw(painter, atOrigin.rect, option.palette.color(QPalette::Base), around);
         painter.end();
         if (frames_.size() >= 8) frames_.erase(frames_.begin()); // the tints change with the score
         return frames_.emplace_back(look, std::move(frame)).second;
@@ -188,11 +187,6 @@ TextBox::TextBox(const QString& text, QWidget* parent)
     news_->setProperty(newsProperty, true);
     news_->setGeometry(0, 0, 0, 0); // for the ear only
     news_->hide();
-    static const bool installed = [] {
-        QAccessible::installFactory(textBoxAccessible);
-        return true;
-    }();
-    (void)installed;
 }
 
 QPoint TextBox::lineOrigin(const QTextLine& line) const {
@@ -250,8 +244,8 @@ void TextBox::paintEvent(QPaintEvent* event) {
     const QTextLine line = layout.lineAt(0);
     const QPoint origin = lineOrigin(line);
     // The text again, on top of the box's own drawing of it, within the outline.
-    halo::drawText(painter, origin + QPointF(0, line.ascent()), font(), shown,
-                   palette().color(QPalette::Text), contents);
+    outlinedtext::drawText(painter, origin + QPointF(0, line.ascent()), font(), shown,
+                           palette().color(QPalette::Text), contents);
     // The cursor last, as the toolkit draws it, so that it shows over the outline too; under a
     // style of its own choosing the box draws it as it always does.
     if (!cursor_->shown() || style()->pixelMetric(QStyle::PM_TextCursorWidth, &panel, this) > 0) return;

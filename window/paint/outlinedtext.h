@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QFont>
 #include <QPointF>
-#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -14,7 +13,7 @@ class QPainter;
 // Text in its own colour inside a thin outline of black or white, whichever stands out more from
 // that colour: the text reads on any background, the tints and the gradient included, without
 // changing colour itself.
-namespace halo {
+namespace outlinedtext {
 
 // The outline's shade for a text colour.
 QColor shadeFor(QColor text);
@@ -26,13 +25,4 @@ int widthFor(const QFont& font);
 void drawText(QPainter& painter, QPointF origin, const QFont& font, const QString& text, QColor colour,
               const QRectF& within);
 
-// A frame three pixels wide just inside area, in the shade that stands out from the ground it is
-// drawn on: the mark of the keyboard's focus on a control.
-constexpr int focusFrameWidth = 3;
-void drawFocusFrame(QPainter& painter, const QRect& area, QColor ground);
-// The same frame on the edge between a control's own ground, inside, and the ground around it: in
-// the shade for the inside, its outermost pixel in the shade for the ground around where the two
-// differ, so that it stands out from both.
-void drawFocusFrame(QPainter& painter, const QRect& area, QColor inside, QColor around);
-
-} // namespace halo
+} // namespace outlinedtext

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "cursorblink.h"
+#include "window/controls/cursorblink.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

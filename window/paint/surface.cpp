@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "surface.h"
+#include "window/paint/surface.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "captionlabel.h"
+#include "window/controls/captionlabel.h"
 
-#include "halo.h"
+#include "window/paint/outlinedtext.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -32,7 +32,7 @@ QSize CaptionLabel::fittedSize() {
 
 void CaptionLabel::fitToCaption() {
     // Room for the outline around the glyphs, inside the border.
-    const int margin = (border_ ? 1 : 0) + halo::widthFor(font());
+    const int margin = (border_ ? 1 : 0) + outlinedtext::widthFor(font());
     setContentsMargins(margin, margin, margin, margin);
     sizes_.clear();
     look_ = {};
@@ -101,7 +101,7 @@ QPixmap CaptionLabel::drawLook(QRect area, qreal ratio) const {
                             ? contents.left() + (contents.width() - metrics.horizontalAdvance(text())) / 2
                             : contents.left();
     const double baseline = contents.top() + (contents.height() - metrics.height()) / 2 + metrics.ascent();
-    halo::drawText(painter, {left, baseline}, font(), text(), textColour(), area);
+    outlinedtext::drawText(painter, {left, baseline}, font(), text(), textColour(), area);
     if (border_) {
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

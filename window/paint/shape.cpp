@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "shape.h"
+#include "window/paint/shape.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "picturebutton.h"
+#include "window/controls/picturebutton.h"
 
-#include "halo.h"
+#include "window/paint/focusframe.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -111,7 +111,7 @@ namespace {
 
 // The focus frame lies this far inside the button's edges, and reaches this far in.
 constexpr int frameInset = 1;
-constexpr int frameReach = frameInset + halo::focusFrameWidth;
+constexpr int frameReach = frameInset + focusframe::width;
 
 } // namespace
 
@@ -133,6 +133,6 @@ void PictureButton::drawCaption(QPainter& painter, const QStyleOptionToolButton&
 void PictureButton::drawFocusFrame(QPainter& painter) const {
     // The style marks the focus only after a Tab, but the drill moves the focus here itself after
     // every answer: the mark shows whenever the button has the focus.
-    halo::drawFocusFrame(painter, rect().adjusted(frameInset, frameInset, -frameInset, -frameInset),
-                         palette().color(QPalette::Button));
+    focusframe::draw(painter, rect().adjusted(frameInset, frameInset, -frameInset, -frameInset),
+                     palette().color(QPalette::Button));
 }

@@ -6,13 +6,13 @@
 #include <QString>
 
 // An icon drawn from SVG pictures at exactly the size asked for, in device pixels, so that it stays
-// sharp at any scale: the small drawing below 24 pixels, the large one from there up. The SVG icon
+// sharp at any scale: the small drawing below 24 pixels, the large one from there up. Qt's SVG icon
 // engine would keep only one drawing per mode, and pixmaps rendered ahead would be scaled as bitmaps.
-class DrawingIconEngine : public QIconEngine {
+class SvgIconEngine : public QIconEngine {
 public:
     // Resource base names: "-16.svg" and ".svg" are added. Without a disabled drawing the style
     // greys the normal one.
-    explicit DrawingIconEngine(QString normal, QString disabled = {});
+    explicit SvgIconEngine(QString normal, QString disabled = {});
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;

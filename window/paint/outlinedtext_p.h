@@ -7,6 +7,7 @@
 
 // The picture of an outlined text, made from 8-bit coverage masks (QImage::Format_Alpha8) of its
 // glyphs: no path is stroked, so a text never drawn before costs little more than the glyphs.
+// Private to outlinedtext.cpp, in a file of its own for the compiler options its loops are built with.
 namespace outline {
 
 // The mask grown by a disc of the radius, in the mask's pixels: what a round pen of that radius would

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "characterlimit.h"
+#include "window/controls/characterlimit.h"
 
 #include <QTextBoundaryFinder>
 

@@ -51,8 +51,5 @@ private:
                      int* endOffset) const;
 };
 
-// Marks the widget inside a text box that carries its news.
-inline constexpr const char* newsProperty = "contavelNews";
-
 // The factory that gives every TextBox its interface, and its news widget the notification's.
 QAccessibleInterface* textBoxAccessible(const QString& className, QObject* object);

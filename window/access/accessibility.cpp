@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "accessibility.h"
+#include "window/access/accessibility.h"
 
-#include "builder.h"
-#include "layout.h"
-#include "surface.h"
+#include "window/access/textboxaccessible.h"
+#include "window/layout/layout.h"
+#include "window/layout/units.h"
+#include "window/paint/surface.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -101,6 +102,7 @@ namespace a11y {
 void install() {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleFor);
+        QAccessible::installFactory(textBoxAccessible);
         return true;
     }();
     (void)installed;

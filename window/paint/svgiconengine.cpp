@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "drawingicon.h"
+#include "window/paint/svgiconengine.h"
 
-#include "pictureimage.h"
+#include "assets/pictureimage.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -10,11 +10,11 @@
 #include <QStyle>
 #include <QStyleOption>
 
-DrawingIconEngine::DrawingIconEngine(QString normal, QString disabled)
+SvgIconEngine::SvgIconEngine(QString normal, QString disabled)
     : normal_(std::move(normal))
     , disabled_(std::move(disabled)) {}
 
-QPixmap DrawingIconEngine::drawn(const QString& base, const QSize& size) const {
+QPixmap SvgIconEngine::drawn(const QString& base, const QSize& size) const {
     const QString file = base + (size.width() < 24 ? QStringLiteral("-16.svg") : QStringLiteral(".svg"));
     const QString key = QStringLiteral("contavel:%1:%2x%3").arg(file).arg(size.width()).arg(size.height());
     QPixmap result;
@@ -24,7 +24,7 @@ QPixmap DrawingIconEngine::drawn(const QString& base, const QSize& size) const {
     return result;
 }
 
-QPixmap DrawingIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) {
+QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) {
     if (size.isEmpty()) return {};
     if (mode != QIcon::Disabled) return drawn(normal_, size);
     if (!disabled_.isEmpty()) return drawn(disabled_, size);
@@ -33,21 +33,21 @@ QPixmap DrawingIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::St
     return QApplication::style()->generatedIconPixmap(QIcon::Disabled, drawn(normal_, size), &option);
 }
 
-void DrawingIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) {
+void SvgIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) {
     const qreal ratio = painter->device()->devicePixelRatioF();
     QPixmap shown = pixmap(rect.size() * ratio, mode, state);
     shown.setDevicePixelRatio(ratio);
     painter->drawPixmap(rect.topLeft(), shown);
 }
 
-QSize DrawingIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State) {
+QSize SvgIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State) {
     return size;
 }
 
-QList<QSize> DrawingIconEngine::availableSizes(QIcon::Mode, QIcon::State) {
+QList<QSize> SvgIconEngine::availableSizes(QIcon::Mode, QIcon::State) {
     return {{16, 16}, {32, 32}, {64, 64}};
 }
 
-QIconEngine* DrawingIconEngine::clone() const {
-    return new DrawingIconEngine(normal_, disabled_);
+QIconEngine* SvgIconEngine::clone() const {
+    return new SvgIconEngine(normal_, disabled_);
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Contavel developers
-#include "textboxaccessible.h"
+#include "window/access/textboxaccessible.h"
 
-#include "textbox.h"
+#include "window/controls/textbox.h"
 
 #include <QTextBoundaryFinder>
 #include <QValidator>

@@ -12,7 +12,7 @@ class QWidget;
 namespace a11y {
 
 // Once per process, before the first window is built: the drawing surface shows its controls and
-// one picture of the abacus.
+// one picture of the abacus, and every text box its text and its news.
 void install();
 
 // While one lives, nothing reaches assistive tools: the controls kept out (the hidden boxes) are
