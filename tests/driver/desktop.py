@@ -120,6 +120,8 @@ class Desktop:
                 self.display = self.start_server(screen)
             self.env["DISPLAY"] = self.display
             self.wait_for("the X server to answer", lambda: self.answers())
+            if not compositor:
+                self.settle_keyboard()
             if wm:
                 self.start_wm(wm)
         except BaseException:
@@ -159,6 +161,15 @@ class Desktop:
         finally:
             os.close(read_fd)
         return ":" + number.decode().strip()
+
+    def settle_keyboard(self):
+        """Sends one key through XTEST while nobody listens. The first such key makes the server
+        take the XTEST keyboard's map for the core keyboard and announce a new map; a window manager
+        then ungrabs all its key bindings and grabs them again one round trip at a time, and a key
+        that comes in between goes to the focused window instead (openbox's Alt+F4 under load).
+        Where xdotool is missing (the benchmarks) no key goes to a window manager."""
+        if shutil.which("xdotool"):
+            self.run(["xdotool", "key", "shift"])
 
     def answers(self):
         return self.run(["xprop", "-root", "-len", "0", "_NET_SUPPORTED"], check=False).returncode == 0
