@@ -3,8 +3,9 @@
 # SPDX-FileCopyrightText: 2026 The Contavel developers
 """A desktop of the tests' own: an X server, a window manager on it on request, and the programs
 started on it. Everything started here is ended by close(), and nothing else is; every wait has a
-deadline and notices when what it waits on has died; every failure carries the logs of the server,
-the window manager and the programs.
+deadline and notices when what it waits on has died. A run that failed on it (failed() was called,
+an exception left its with block, or it could not start) has the logs of the server, the window
+manager and the programs printed when it closes.
 
 As a command, runs one command on such a desktop and exits with its status:
 
@@ -108,6 +109,7 @@ class Desktop:
         self.processes = []
         self.wm = None
         self.compositor = compositor
+        self.failing = False
         try:
             runtime = os.path.join(self.work, "runtime")
             os.mkdir(runtime, 0o700)  # a login session's own runtime directory
@@ -125,13 +127,16 @@ class Desktop:
             if wm:
                 self.start_wm(wm)
         except BaseException:
+            self.failed()
             self.close()
             raise
 
     def __enter__(self):
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, kind, *exc):
+        if kind:
+            self.failed()
         self.close()
         return False
 
@@ -156,7 +161,7 @@ class Desktop:
                 ready, _, _ = select.select([read_fd], [], [], max(0.0, end - time.monotonic()))
                 chunk = os.read(read_fd, 16) if ready else b""
                 if not chunk:
-                    raise Failure("the X server gave no display number\n" + self.logs())
+                    raise Failure("the X server gave no display number")
                 number += chunk
         finally:
             os.close(read_fd)
@@ -415,6 +420,10 @@ class Desktop:
 
     # The end.
 
+    def failed(self):
+        """Notes that something run on this desktop failed: close() prints every log first."""
+        self.failing = True
+
     def end(self, process, timeout=10):
         """Ends one process started here and all it started in its session."""
         popen = process.popen
@@ -436,6 +445,11 @@ class Desktop:
                 pass
 
     def close(self):
+        if self.failing:
+            # As the processes are now, before they are ended; once, however many checks failed.
+            self.failing = False
+            sys.stdout.flush()
+            print(self.logs(), file=sys.stderr, flush=True)
         for p in reversed(self.processes):
             self.end(p)
         shutil.rmtree(self.work, ignore_errors=True)
@@ -457,7 +471,7 @@ def main():
             desktop.start_desktop(args.desktop)
         status = subprocess.run(command, env=desktop.env).returncode
         if status != 0:
-            print(desktop.logs(), file=sys.stderr)
+            desktop.failed()
     return status
 
 
