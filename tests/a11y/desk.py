@@ -41,20 +41,26 @@ class Desk(desktop.Desktop):
         if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
             raise SystemExit("run me under dbus-run-session")
         super().__init__()
-        self.home = os.path.join(self.work, "home")
-        os.mkdir(self.home)
-        self.env.update(XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                        XDG_DATA_HOME=os.path.join(self.home, "data"),
-                        XDG_CACHE_HOME=os.path.join(self.home, "cache"), HOME=self.home)
-        # The tools read these themselves (pyatspi in this process too): set them here.
-        os.environ.update({name: self.env[name] for name in
-                           ("DISPLAY", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                            "HOME")})
-        os.environ.pop("QT_QPA_PLATFORM", None)
-        self.start("accessibility bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                   vital=True)
-        self.wait_for("the accessibility bus", lambda: name_has_owner("org.a11y.Bus"))
-        self.screen = play.Screen(self.display)
+        try:
+            self.home = os.path.join(self.work, "home")
+            os.mkdir(self.home)
+            self.env.update(XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                            XDG_DATA_HOME=os.path.join(self.home, "data"),
+                            XDG_CACHE_HOME=os.path.join(self.home, "cache"), HOME=self.home)
+            # The tools read these themselves (pyatspi in this process too): set them here.
+            os.environ.update({name: self.env[name] for name in
+                               ("DISPLAY", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                "XDG_CACHE_HOME", "HOME")})
+            os.environ.pop("QT_QPA_PLATFORM", None)
+            self.start("accessibility bus", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                       vital=True)
+            self.wait_for("the accessibility bus", lambda: name_has_owner("org.a11y.Bus"))
+            self.screen = play.Screen(self.display)
+        except BaseException:
+            # No with block holds it yet: its X server would outlive the run, its logs unseen.
+            self.failed()
+            self.close()
+            raise
 
     def start(self, name, argv, env=None, **kw):
         return super().start(name, argv, env=dict(self.env, **(env or {})), **kw)

@@ -153,6 +153,7 @@ def main():
     args = parser.parse_args()
     checks = desk.play.Checks()
     with desk.Desk() as d:
+        checks.desktop = d
         prefs = os.path.join(d.home, "orca")
         os.makedirs(prefs)
         with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
@@ -290,7 +291,6 @@ def main():
         except (AssertionError, desk.subprocess.SubprocessError) as error:
             checks.check("drill played with the screen reader", False, str(error))
             print("\n".join(log.said()[-20:]), file=sys.stderr)
-            print(d.logs(), file=sys.stderr)
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0
 

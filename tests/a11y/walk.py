@@ -204,6 +204,7 @@ def main():
     args = parser.parse_args()
     checks = desk.play.Checks()
     with desk.Desk() as d:
+        checks.desktop = d
         listener = Listener()
         program = d.start_program(args.program)
         seen_paths = set()
@@ -397,9 +398,6 @@ def main():
             checks.check("the program ends with status 0", code == 0, f"status {code}")
         except (AssertionError, desk.subprocess.SubprocessError) as error:
             checks.check("drill played through", False, str(error))
-        finally:
-            if checks.failed:
-                print(d.logs(), file=sys.stderr)
         print(f"{len(listener.events)} events heard, {len(seen_paths)} objects seen")
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0

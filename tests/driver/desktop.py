@@ -3,8 +3,9 @@
 # SPDX-FileCopyrightText: 2026 The Contavel developers
 """A desktop of the tests' own: an X server, a window manager on it on request, and the programs
 started on it. Everything started here is ended by close(), and nothing else is; every wait has a
-deadline and notices when what it waits on has died; every failure carries the logs of the server,
-the window manager and the programs.
+deadline and notices when what it waits on has died. A run that failed on it (failed() was called,
+an exception left its with block, or it could not start) has the logs of the server, the window
+manager and the programs printed when it closes.
 
 As a command, runs one command on such a desktop and exits with its status:
 
@@ -111,6 +112,7 @@ class Desktop:
         self.processes = []
         self.wm = None
         self.compositor = compositor
+        self.failing = False
         try:
             runtime = os.path.join(self.work, "runtime")
             os.mkdir(runtime, 0o700)  # a login session's own runtime directory
@@ -123,16 +125,21 @@ class Desktop:
                 self.display = self.start_server(screen, screens)
             self.env["DISPLAY"] = self.display
             self.wait_for("the X server to answer", lambda: self.answers())
+            if not compositor:
+                self.settle_keyboard()
             if wm:
                 self.start_wm(wm)
         except BaseException:
+            self.failed()
             self.close()
             raise
 
     def __enter__(self):
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, kind, *exc):
+        if kind:
+            self.failed()
         self.close()
         return False
 
@@ -159,11 +166,20 @@ class Desktop:
                 ready, _, _ = select.select([read_fd], [], [], max(0.0, end - time.monotonic()))
                 chunk = os.read(read_fd, 16) if ready else b""
                 if not chunk:
-                    raise Failure("the X server gave no display number\n" + self.logs())
+                    raise Failure("the X server gave no display number")
                 number += chunk
         finally:
             os.close(read_fd)
         return ":" + number.decode().strip() + (f".{screens - 1}" if screens > 1 else "")
+
+    def settle_keyboard(self):
+        """Sends one key through XTEST while nobody listens. The first such key makes the server
+        take the XTEST keyboard's map for the core keyboard and announce a new map; a window manager
+        then ungrabs all its key bindings and grabs them again one round trip at a time, and a key
+        that comes in between goes to the focused window instead (openbox's Alt+F4 under load).
+        Where xdotool is missing (the benchmarks) no key goes to a window manager."""
+        if shutil.which("xdotool"):
+            self.run(["xdotool", "key", "shift"])
 
     def answers(self):
         return self.run(["xprop", "-root", "-len", "0", "_NET_SUPPORTED"], check=False).returncode == 0
@@ -438,6 +454,10 @@ class Desktop:
 
     # The end.
 
+    def failed(self):
+        """Notes that something run on this desktop failed: close() prints every log first."""
+        self.failing = True
+
     def end(self, process, timeout=10):
         """Ends one process started here and all it started in its session."""
         popen = process.popen
@@ -459,6 +479,11 @@ class Desktop:
                 pass
 
     def close(self):
+        if self.failing:
+            # As the processes are now, before they are ended; once, however many checks failed.
+            self.failing = False
+            sys.stdout.flush()
+            print(self.logs(), file=sys.stderr, flush=True)
         for p in reversed(self.processes):
             self.end(p)
         shutil.rmtree(self.work, ignore_errors=True)
@@ -481,7 +506,7 @@ def main():
             desktop.start_desktop(args.desktop)
         status = subprocess.run(command, env=desktop.env).returncode
         if status != 0:
-            print(desktop.logs(), file=sys.stderr)
+            desktop.failed()
     return status
 
 

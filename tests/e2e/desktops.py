@@ -214,6 +214,7 @@ def main():
     checks = Checks()
     try:
         with Desktop(compositor=args.name) if args.name in COMPOSITORS else Desktop() as desktop:
+            checks.desktop = desktop
             try:
                 play(desktop, args, checks, shot)
             except (AssertionError, subprocess.SubprocessError) as error:

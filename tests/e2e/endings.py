@@ -177,6 +177,7 @@ def main():
         desk = fresh_desktop(program, checks, name)
         if not desk:
             continue
+        checks.desktop = desk  # a failed check prints its logs when it closes
         try:
             if wm:
                 desk.start_wm("openbox")
@@ -185,12 +186,12 @@ def main():
             else:
                 window_manager_dies_and_returns(desk, checks)
             code, output = desk.finish()
-            checks.check(f"{name}: ends with status {expected}", code == expected, f"status {code}\n{output}")
+            checks.check(f"{name}: ends with status {expected}", code == expected, f"status {code}")
             report = SANITIZER_REPORT.search(output)
             checks.check(f"{name}: no sanitizer report", not report, output)
         except (AssertionError, subprocess.SubprocessError) as error:
             desk.finish(timeout=1)
-            checks.check(f"{name}: played through", False, f"{error}\n{desk.logs()}")
+            checks.check(f"{name}: played through", False, str(error))
         finally:
             desk.close()
     print(f"{checks.passed} passed, {checks.failed} failed")

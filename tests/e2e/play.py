@@ -165,8 +165,12 @@ def is_gradient(rgb):
 
 
 class Checks:
+    """The checks' tally. A check that fails while a desktop is set marks that desktop's run failed,
+    so its logs are printed when it closes."""
+
     def __init__(self):
         self.passed, self.failed = 0, 0
+        self.desktop = None
 
     def check(self, name, ok, detail=""):
         print(("ok   " if ok else "FAIL ") + name + (f": {detail}" if detail and not ok else ""), flush=True)
@@ -174,12 +178,14 @@ class Checks:
             self.passed += 1
         else:
             self.failed += 1
+            if self.desktop:
+                self.desktop.failed()
 
     def broke_off(self, error, desktop):
-        """The run could not go on: why, and every log."""
+        """The run could not go on: why; the desktop's logs follow when it closes."""
         self.check("drill played through", False, str(error))
         if desktop:
-            print(desktop.logs(), file=sys.stderr)
+            desktop.failed()
 
     def summary(self):
         """The closing line and the exit status."""
@@ -289,7 +295,7 @@ def main():
     checks = Checks()
     desktop = None
     try:
-        desktop = Desktop(args.screen, screens=args.screens)
+        desktop = checks.desktop = Desktop(args.screen, screens=args.screens)
         env = desktop.env
         if args.scale:
             env["QT_SCALE_FACTOR"] = str(args.scale)

@@ -285,10 +285,11 @@ def main():
                 print(f"screen when it stopped: {shot}", flush=True)
             except (OSError, subprocess.SubprocessError) as grab_error:
                 print(f"no screen shot: {grab_error}", flush=True)
-            print(desktop.logs(), flush=True)
     finally:
         if desktop:
             failures += program.reports()
+            if failures:
+                desktop.failed()
             desktop.close()
     for failure in failures:
         print("FAIL " + failure, flush=True)
