@@ -4,6 +4,7 @@
 
 #include "cursorblink.h"
 #include "halo.h"
+#include "lookcache.h"
 #include "surface.h"
 #include "textboxaccessible.h"
 
@@ -21,7 +22,6 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -109,6 +109,9 @@ private:
         qreal ratio;
         std::array<size_t, 2> ground;
         bool operator==(const Look&) const = default;
+        friend size_t qHash(const Look& look, size_t seed) {
+            return qHashMulti(seed, look.ground[0], look.state.toInt(), look.palette);
+        }
     };
 
     // Two hashes of the ground's bytes under different seeds: grounds that differ share both only by
@@ -131,11 +134,7 @@ private:
         return false;
     }
 
-    const QImage* kept(const Look& look) const {
-        for (const auto& [known, frame] : frames_)
-            if (known == look) return &frame;
-        return nullptr;
-    }
+    const QImage* kept(const Look& look) const { return frames_.find(look); }
 
     // The focus leaves the box over the ground it gained it on (the verdict, after the keys that wiped
     // the surface): that look is drawn while the child is still typing, not when the answer is judged.
@@ -162,11 +161,12 @@ private:
         if (option.state & State_HasFocus)
             halo::drawFocusFrame(painter, atOrigin.rect, option.palette.color(QPalette::Base), around);
         painter.end();
-        if (frames_.size() >= 8) frames_.erase(frames_.begin()); // the tints change with the score
-        return frames_.emplace_back(look, std::move(frame)).second;
+        return frames_.insert(look, std::move(frame));
     }
 
-    mutable std::vector<std::pair<Look, QImage>> frames_;
+    // Eight, as before: focused and not on each ground the box shows, and the tints change with the
+    // score.
+    mutable LookCache<Look, QImage> frames_{8};
 };
 
 QStyle* frameCache() {
