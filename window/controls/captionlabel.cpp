@@ -25,9 +25,7 @@ void CaptionLabel::setCaption(const QString& caption) {
 QSize CaptionLabel::fittedSize() {
     const QString caption = text();
     if (caption.isEmpty()) return {0, 0};
-    if (const auto known = sizes_.constFind(caption); known != sizes_.cend()) return *known;
-    if (sizes_.size() >= 64) sizes_.clear(); // the verdicts name ever new numbers
-    return *sizes_.insert(caption, sizeHint());
+    return sizes_.get(caption, [this] { return sizeHint(); });
 }
 
 void CaptionLabel::fitToCaption() {
@@ -35,7 +33,7 @@ void CaptionLabel::fitToCaption() {
     const int margin = (border_ ? 1 : 0) + outlinedtext::widthFor(font());
     setContentsMargins(margin, margin, margin, margin);
     sizes_.clear();
-    look_ = {};
+    looks_.clear();
     resize(fittedSize());
     update();
 }
@@ -68,7 +66,7 @@ void CaptionLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         sizes_.clear();
-        look_ = {};
+        looks_.clear();
     }
 }
 
@@ -83,9 +81,9 @@ void CaptionLabel::paintEvent(QPaintEvent*) {
     const QRect area = shownArea();
     // Laying out and outlining the caption costs many times what copying its picture does, and a
     // full repaint draws every label again unchanged.
-    if (look_.ratio != ratio || look_.area != area || look_.caption != text() || look_.colour != textColour())
-        look_ = {drawLook(area, ratio), text(), area, textColour(), ratio};
-    if (!look_.pixmap.isNull()) painter.drawPixmap(area.topLeft(), look_.pixmap);
+    const QPixmap& look =
+        looks_.get({text(), area, textColour().rgba(), ratio}, [&] { return drawLook(area, ratio); });
+    if (!look.isNull()) painter.drawPixmap(area.topLeft(), look);
 }
 
 QPixmap CaptionLabel::drawLook(QRect area, qreal ratio) const {

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
-#include <QHash>
+#include "window/paint/lookcache.h"
+
 #include <QLabel>
 #include <QPixmap>
 
@@ -30,14 +31,16 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The label as it looks where it shows, drawn once for each caption, area, colour and pixel
-    // ratio it shows.
-    struct Look {
-        QPixmap pixmap;
+    // What the label's look where it shows depends on, besides its font and border.
+    struct LookKey {
         QString caption;
         QRect area;
-        QColor colour;
-        qreal ratio = 0;
+        QRgb colour;
+        qreal ratio;
+        bool operator==(const LookKey&) const = default;
+        friend size_t qHash(const LookKey& key, size_t seed) {
+            return qHashMulti(seed, key.caption, key.area.width(), key.colour, key.ratio);
+        }
     };
     // The part of the label inside its parent: a caption in an odd font may measure more than the
     // window.
@@ -48,8 +51,9 @@ private:
 
     bool border_ = false;
     QString nameFormat_;
-    Look look_;
-    // The sizes of captions shown before, in the present font and border: the score labels come
-    // back to the same few.
-    QHash<QString, QSize> sizes_;
+    // Two: the verdict comes back to its praise between corrections, each with a number of its own.
+    LookCache<LookKey, QPixmap> looks_{2};
+    // The sizes of captions shown before, in the present font and border. Sixty-four: the score
+    // labels come back to the same few, and the verdicts' ever new numbers go first.
+    LookCache<QString, QSize> sizes_{64};
 };

@@ -9,8 +9,6 @@
 #include <QShortcutEvent>
 #include <QStyle>
 
-#include <algorithm>
-
 PictureButton::PictureButton(const QIcon& normal, const QIcon& pressed, QWidget* parent)
     : QToolButton(parent)
     , normal_(normal)
@@ -75,16 +73,9 @@ void PictureButton::paintEvent(QPaintEvent*) {
         return;
     }
     const qreal ratio = devicePixelRatioF();
-    const State state = stateOf(option, ratio);
-    auto look =
-        std::find_if(looks_.begin(), looks_.end(), [&](const auto& known) { return known.first == state; });
-    if (look == looks_.end()) {
-        if (looks_.size() >= 6) looks_.erase(looks_.begin());
-        looks_.emplace_back(state, drawLook(option, ratio));
-        look = looks_.end() - 1;
-    }
+    const QPixmap& look = looks_.get(stateOf(option, ratio), [&] { return drawLook(option, ratio); });
     QPainter painter(this);
-    painter.drawPixmap(0, 0, look->second);
+    painter.drawPixmap(0, 0, look);
 }
 
 QPixmap PictureButton::drawLook(const QStyleOptionToolButton& option, qreal ratio) const {

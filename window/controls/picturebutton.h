@@ -2,12 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #pragma once
 
+#include "window/paint/lookcache.h"
+
 #include <QIcon>
 #include <QPixmap>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
-
-#include <vector>
 
 // A button with its picture above its caption, one picture each for normal, disabled and pressed.
 // Enter clicks it while it has the focus, as the space bar does; its access key clicks it at once.
@@ -41,6 +41,9 @@ private:
         qreal ratio;
         const QStyle* style;
         bool operator==(const State&) const = default;
+        friend size_t qHash(const State& state, size_t seed) {
+            return qHashMulti(seed, state.state.toInt(), state.icon, state.text, state.size.width());
+        }
     };
     State stateOf(const QStyleOptionToolButton& option, qreal ratio) const;
     QPixmap drawLook(const QStyleOptionToolButton& option, qreal ratio) const;
@@ -49,6 +52,7 @@ private:
 
     QIcon normal_;
     QIcon pressed_;
-    // Its looks as drawn, a few: the focus and the picture change at every step of an exercise.
-    std::vector<std::pair<State, QPixmap>> looks_;
+    // Six, as before: with the focus or not, enabled or not, the four an exercise steps through, and
+    // room for the window gone inactive.
+    LookCache<State, QPixmap> looks_{6};
 };

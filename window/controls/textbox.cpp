@@ -4,6 +4,7 @@
 
 #include "window/controls/cursorblink.h"
 #include "window/paint/focusframe.h"
+#include "window/paint/lookcache.h"
 #include "window/paint/outlinedtext.h"
 #include "window/paint/surface.h"
 
@@ -20,7 +21,6 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -108,6 +108,9 @@ private:
         qreal ratio;
         std::array<size_t, 2> ground;
         bool operator==(const Look&) const = default;
+        friend size_t qHash(const Look& look, size_t seed) {
+            return qHashMulti(seed, look.ground[0], look.state.toInt(), look.palette);
+        }
     };
 
     // Two hashes of the ground's bytes under different seeds: grounds that differ share both only by
@@ -130,11 +133,7 @@ private:
         return false;
     }
 
-    const QImage* kept(const Look& look) const {
-        for (const auto& [known, frame] : frames_)
-            if (known == look) return &frame;
-        return nullptr;
-    }
+    const QImage* kept(const Look& look) const { return frames_.find(look); }
 
     // The focus leaves the box over the ground it gained it on (the verdict, after the keys that wiped
     // the surface): that look is drawn while the child is still typing, not when the answer is judged.
@@ -161,11 +160,12 @@ private:
         if (option.state & State_HasFocus)
             focusframe::draw(painter, atOrigin.rect, option.palette.color(QPalette::Base), around);
         painter.end();
-        if (frames_.size() >= 8) frames_.erase(frames_.begin()); // the tints change with the score
-        return frames_.emplace_back(look, std::move(frame)).second;
+        return frames_.insert(look, std::move(frame));
     }
 
-    mutable std::vector<std::pair<Look, QImage>> frames_;
+    // Eight, as before: focused and not on each ground the box shows, and the tints change with the
+    // score.
+    mutable LookCache<Look, QImage> frames_{8};
 };
 
 QStyle* frameCache() {

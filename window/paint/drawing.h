@@ -44,6 +44,7 @@ private:
         QRect place;
         QImage image;
     };
+    // Not a cache of looks: the drawing's own back, one picture of it, drawn again when it changes.
     std::vector<Piece> layer_;
     qreal layerRatio_ = 0; // of the pieces drawn; 0 when they are to be drawn again
 };

@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Contavel developers
 #include "window/paint/outlinedtext.h"
 
+#include "window/paint/lookcache.h"
 #include "window/paint/outlinedtext_p.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -84,26 +84,21 @@ struct Picture {
     QPoint offset;
 };
 
-// Each look of a text is drawn once and reused, up to a few megabytes of them: the answer box draws
-// its text again at every blink of the cursor and change of focus.
+qint64 lookBytes(const Picture& picture) {
+    return lookBytes(picture.image);
+}
+
+// Each look of a text is drawn once and reused: the answer box draws its text again at every blink
+// of the cursor and change of focus.
 class Pictures {
 public:
     const Picture& of(QPointF fraction, QRect within, qreal ratio, const QFont& font, const QString& text,
                       QColor colour) {
         const Key key{text, font, colour.rgba(), ratio, fraction.x(), fraction.y(), within};
-        if (const auto found = pictures_.constFind(key); found != pictures_.cend()) return *found;
-        Picture picture = draw(fraction, within, ratio, font, text, colour);
-        bytes_ += picture.image.sizeInBytes();
-        if (bytes_ > limit) {
-            pictures_.clear();
-            bytes_ = picture.image.sizeInBytes();
-        }
-        return *pictures_.insert(key, std::move(picture));
+        return pictures_.get(key, [&] { return draw(fraction, within, ratio, font, text, colour); });
     }
 
 private:
-    static constexpr qint64 limit = 4 << 20;
-
     static Picture draw(QPointF fraction, QRect within, qreal ratio, const QFont& font, const QString& text,
                         QColor colour) {
         const QFontMetricsF metrics(font);
@@ -129,8 +124,8 @@ private:
         return {std::move(picture), shown.topLeft()};
     }
 
-    QHash<Key, Picture> pictures_;
-    qint64 bytes_ = 0;
+    // 4 MiB, as ever: many times what one exercise shows; the verdicts' old numbers go first.
+    LookCache<Key, Picture> pictures_{0, 4 << 20};
 };
 
 } // namespace

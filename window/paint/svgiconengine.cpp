@@ -3,10 +3,10 @@
 #include "window/paint/svgiconengine.h"
 
 #include "assets/pictureimage.h"
+#include "window/paint/lookcache.h"
 
 #include <QApplication>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -14,14 +14,25 @@ SvgIconEngine::SvgIconEngine(QString normal, QString disabled)
     : normal_(std::move(normal))
     , disabled_(std::move(disabled)) {}
 
+namespace {
+
+struct IconKey {
+    QString file;
+    QSize size;
+    bool operator==(const IconKey&) const = default;
+    friend size_t qHash(const IconKey& key, size_t seed) {
+        return qHashMulti(seed, key.file, key.size.width(), key.size.height());
+    }
+};
+
+} // namespace
+
 QPixmap SvgIconEngine::drawn(const QString& base, const QSize& size) const {
     const QString file = base + (size.width() < 24 ? QStringLiteral("-16.svg") : QStringLiteral(".svg"));
-    const QString key = QStringLiteral("contavel:%1:%2x%3").arg(file).arg(size.width()).arg(size.height());
-    QPixmap result;
-    if (QPixmapCache::find(key, &result)) return result;
-    result = QPixmap::fromImage(pictureImage(file, size));
-    QPixmapCache::insert(key, result);
-    return result;
+    // Sixteen: the buttons' few pictures, normal, pressed and disabled, at the present size and the
+    // sizes before.
+    static LookCache<IconKey, QPixmap> pictures{16};
+    return pictures.get({file, size}, [&] { return QPixmap::fromImage(pictureImage(file, size)); });
 }
 
 QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) {
