@@ -290,10 +290,12 @@ QString Tavola::announcement(const QString& verdict, bool right) const {
     const auto sentence = [](const QString& text) {
         return text.endsWith('!') || text.endsWith('.') ? text : text + '.';
     };
-    // The scores this answer moved, as the score labels name them.
-    const QString moved = right ? rightScore_->nameFor(QString::fromStdString(drill::punteggioEsatte(gara_)))
+    // The scores this answer counts in, as the board shows them once it is judged: a wrong answer
+    // shows its new counts at once, a right one leaves the board as it was until the next exercise.
+    const QString moved = right ? rightScore_->accessibleName()
                                 : wrongScore_->nameFor(QString::fromStdString(drill::punteggioErrate(gara_)));
-    const QString total = totalScore_->nameFor(QString::fromStdString(drill::punteggioTotale(gara_)));
+    const QString total = right ? totalScore_->accessibleName()
+                                : totalScore_->nameFor(QString::fromStdString(drill::punteggioTotale(gara_)));
     return QStringList{sentence(verdict), sentence(moved), sentence(total), nextButton_->toolTip()}.join(' ');
 }
 

@@ -114,37 +114,59 @@ private slots:
         }
     }
 
-    // After Enter the button that takes the focus carries the verdict and the scores it moved;
-    // the next exercise takes them off again.
+    // After Enter the button that takes the focus carries the verdict and the scores it counts in,
+    // as the board shows them (a right answer moves the board only at the next exercise); the next
+    // exercise takes them off again.
     void saidAfterAnswer_data() {
+        QTest::addColumn<QStringList>("before"); // answers to the exercises before, each right
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("said");
         const QString right = QString::fromUtf8("Esatto, \u00e8 incredibile!!!");
-        QTest::newRow("right") << "4072" << right << right + " Risposte esatte: 1. Risposte totali: 1.";
-        QTest::newRow("wrong") << "4027"
+        QTest::newRow("right") << QStringList() << "4072" << right
+                               << right + " Risposte esatte: 0. Risposte totali: 0.";
+        QTest::newRow("right after a right one")
+            << QStringList{"4072"} << "15" << right << right + " Risposte esatte: 1. Risposte totali: 1.";
+        QTest::newRow("wrong") << QStringList() << "4027"
                                << "Sbagliato!! 4072"
                                << "Sbagliato!! 4072. Risposte errate: 1. Risposte totali: 1.";
-        QTest::newRow("empty") << ""
+        QTest::newRow("wrong after a right one") << QStringList{"4072"} << "51"
+                                                 << "Sbagliato!! 15"
+                                                 << "Sbagliato!! 15. Risposte errate: 1. Risposte totali: 2.";
+        QTest::newRow("empty") << QStringList() << ""
                                << "Sbagliato!! 4072"
                                << "Sbagliato!! 4072. Risposte errate: 1. Risposte totali: 1.";
     }
     void saidAfterAnswer() {
+        QFETCH(QStringList, before);
         QFETCH(QString, typed);
         QFETCH(QString, verdict);
         QFETCH(QString, said);
-        auto tavola = start({4072, 15});
+        auto tavola = start({4072, 15, 300});
         QVERIFY(tavola);
         auto* text3 = control<QLineEdit>(tavola.get(), "Text3");
         auto* cmdNext = control<PictureButton>(tavola.get(), "cmdNext");
         const QString hint = cmdNext->toolTip();
         QCOMPARE(of(cmdNext)->text(QAccessible::Description), hint);
+        for (const QString& answer : before) {
+            QTest::keyClicks(text3, answer);
+            QTest::keyClick(text3, Qt::Key_Return);
+            QTest::keyClick(cmdNext, Qt::Key_Return);
+        }
 
         QTest::keyClicks(text3, typed);
         QTest::keyClick(text3, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), cmdNext);
         QCOMPARE(of(cmdNext)->text(QAccessible::Description), said + ' ' + hint);
         QCOMPARE(of(control<CaptionLabel>(tavola.get(), "lblMessage"))->text(QAccessible::Name), verdict);
+        // Each score said is the one its label shows, and is named so.
+        for (const char* name : {"lblScore", "lblScore1", "lblScore2"}) {
+            auto* label = control<CaptionLabel>(tavola.get(), name);
+            const QString shown = label->nameFor(label->text());
+            QCOMPARE(of(label)->text(QAccessible::Name), shown);
+            if (said.contains(shown.section(':', 0, 0) + ':'))
+                QVERIFY2(said.contains(shown + '.'), qPrintable(shown));
+        }
 
         QTest::keyClick(cmdNext, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), text3);
