@@ -13,7 +13,7 @@ namespace {
 void* loseOne(void*) {
     auto* volatile lost = new std::string(64, 'x');
     lost = nullptr;
-    return nullptr;
+    return lost;
 }
 
 // LeakSanitizer scans live stacks, registers, thread-local storage and globals for anything that
