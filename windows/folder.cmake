@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 The Contavel developers
 # Lays out the folder the program runs from: the program, the libraries it loads, Qt's plugins and
 # Italian translation, a qt.conf that finds them beside the program, and the licences.
-# cmake -DFOLDER= -DPROGRAM= -DQT= -DCXX= -DSOURCE= -DICON= -P folder.cmake
+# cmake -DFOLDER= -DPROGRAM= -DQT= -DCXX= -DSTRIP= -DSOURCE= -DICON= -P folder.cmake
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER}/platforms ${FOLDER}/styles ${FOLDER}/translations ${FOLDER}/licenses)
 execute_process(COMMAND ${CXX} -print-file-name=libstdc++-6.dll OUTPUT_VARIABLE libstdcxx
@@ -14,6 +14,9 @@ file(COPY ${PROGRAM} ${QT}/bin/Qt6Core.dll ${QT}/bin/Qt6Gui.dll ${QT}/bin/Qt6Wid
 file(COPY ${QT}/plugins/platforms/qwindows.dll DESTINATION ${FOLDER}/platforms)
 file(COPY ${QT}/plugins/styles/qwindowsvistastyle.dll DESTINATION ${FOLDER}/styles)
 file(COPY /usr/share/qt6/translations/qtbase_it.qm DESTINATION ${FOLDER}/translations)
+# Without their symbols: the GCC runtime alone would be 24 MB.
+file(GLOB_RECURSE binaries ${FOLDER}/*.dll ${FOLDER}/*.exe)
+execute_process(COMMAND ${STRIP} --strip-unneeded ${binaries} COMMAND_ERROR_IS_FATAL ANY)
 file(WRITE ${FOLDER}/qt.conf "[Paths]\nPrefix=.\nPlugins=.\nTranslations=translations\n")
 
 # Licences: the program's, Qt's (LGPL-3, with where its source is), the compiler's runtime libraries'.

@@ -8,9 +8,7 @@
 #include "picturebutton.h"
 #include "shape.h"
 
-#include <QFileInfo>
 #include <QFontInfo>
-#include <QImageReader>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -98,15 +96,7 @@ protected:
 };
 
 QImage drawing(const QString& file, int size) {
-#ifdef Q_OS_WIN
-    // Windows builds carry the pictures as the build machine rendered them, not as SVG.
-    const QString name = QFileInfo(file).completeBaseName();
-    QImageReader reader(QStringLiteral(":/contavel/rendered/%1-%2.png").arg(name).arg(size));
-#else
-    QImageReader reader(file);
-#endif
-    reader.setScaledSize(QSize(size, size));
-    return reader.read().convertToFormat(QImage::Format_ARGB32);
+    return builtPicture(file, QSize(size, size));
 }
 
 QImage pixmapOf(const QIcon& icon, int size, QIcon::Mode mode = QIcon::Normal) {
