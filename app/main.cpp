@@ -6,12 +6,16 @@
 
 #include <QApplication>
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 int main(int argc, char* argv[]) {
     // One malloc arena for every thread: Qt's helper threads allocate little, and an arena of
     // their own each keeps pages of its own resident.
+#ifdef __GLIBC__
     mallopt(M_ARENA_MAX, 1);
+#endif
     StartUp startUp; // before the application, which reads the environment it sets
     QApplication application(argc, argv);
     startUp.prepare(application);

@@ -4,8 +4,11 @@
 """Runs every benchmark side by side with its reference, in alternating rounds, and prints one table
 of min, median and max for both, the ratio of the medians, the target and whether it is met.
 
-usage: run.py BUILD_DIR [--rounds N] [--quick] [--only startup,idle,keys,pinned,inprocess] [--program PATH]
-              [--pin CPU]
+usage: run.py BUILD_DIR [--rounds N] [--quick] [--only startup,idle,keys,pinned,inprocess,wine] [--program PATH]
+              [--pin CPU] [--windows WINDOWS_BUILD_DIR]
+
+The wine part starts the Windows build (scripts/test-windows makes it in build/windows) under Wine in a
+Wine prefix of its own, against the bare window built for Windows, on the same desktop.
 """
 
 import argparse
@@ -21,9 +24,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from desktop import Desktop  # noqa: E402
 
 
-def probe(build, display, program, *options, pin=None):
+def probe(build, display, program, *options, pin=None, through=()):
     # Pinned, the program runs through taskset, which becomes it: the same process, one core.
-    argv = ["taskset", "-c", str(pin), program] if pin is not None else [program]
+    argv = [*through, program]
+    if pin is not None:
+        argv = ["taskset", "-c", str(pin), *argv]
     command = [os.path.join(build, "bench", "xprobe"), *options, "--", *argv]
     try:
         out = subprocess.run(command, env=display.env, check=True, capture_output=True, text=True, timeout=120).stdout
@@ -93,6 +98,32 @@ def startup(build, args, samples, size, later_ms):
                       lambda: samples.add("reference", prefixed("text " + size, probe(build, display, bare))))
     finally:
         display.close()
+
+
+def under_wine(build, args, samples):
+    """The Windows program and the bare Windows window, each started through Wine in one prefix."""
+    import shutil
+    import tempfile
+    prefix = tempfile.mkdtemp(prefix="contavel-bench-wine.")
+    display = desktop("1280x800")
+    try:
+        display.env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=")
+        subprocess.run(["wineboot", "-i"], env=display.env, check=True, capture_output=True, timeout=120)
+        contavel = os.path.join(args.windows, "Contavel", "contavel.exe")
+        # The bare window beside the program's own libraries, as the program finds them.
+        bare = os.path.join(args.windows, "Contavel", "bare-window.exe")
+        shutil.copy(os.path.join(args.windows, "bench", "bare-window.exe"), bare)
+        wine = (shutil.which("wine"),)
+        for program in (contavel, bare):  # warm the prefix and the caches
+            probe(build, display, program, through=wine)
+        alternate(args.rounds,
+                  lambda: samples.add("contavel", prefixed("wine", probe(build, display, contavel, through=wine))),
+                  lambda: samples.add("reference", prefixed("wine", probe(build, display, bare, through=wine))))
+    finally:
+        display.close()
+        subprocess.run(["wineserver", "-k"], env={**os.environ, "WINEPREFIX": prefix}, capture_output=True)
+        subprocess.run(["wineserver", "-w"], env={**os.environ, "WINEPREFIX": prefix}, capture_output=True)
+        shutil.rmtree(prefix, ignore_errors=True)
 
 
 def prefixed(prefix, figures):
@@ -188,6 +219,8 @@ ROWS = [
     ("Peak memory (VmHWM) at first frame, 1920 x 1080", "1920x1080 hwm_frame_kib", "MiB", 1 / 1024, 1, RATIO),
     ("Idle CPU time (*)", "idle_cpu_ms", "ms", 1, 2, RATIO),
     ("Idle wake-ups (*)", "idle_wakeups", "", 1, 0, RATIO),
+    ("Under Wine: exec to window mapped, 1280 x 800 (W)", "wine mapped_ms", "ms", 1, 1, RATIO),
+    ("Under Wine: exec to first frame, 1280 x 800 (W)", "wine frame_ms", "ms", 1, 1, RATIO),
     *KEY_ROWS,
     *PINNED_ROWS,
     ("In process: new exercise and its repaint (#)", "gb newExercise", "us", 1, 1, RATIO),
@@ -245,7 +278,8 @@ def table(samples, args):
     print("    the line and the button, the new exercise the whole window; the first key of each process is a row "
           "of its own;")
     print("(#) the bare window with the text box, the same size, repainted whole, offscreen;", end="  ")
-    print("(L) the bare window with one line of text;")
+    print("(L) the bare window with one line of text;  (W) the Windows build and the bare window built for Windows, "
+          "each started through Wine;")
     print("(T) that window with one line of text measured in the drill's place against the bare window: what any "
           "window showing text pays.")
     print(f"Target: median at most 1.2 times the reference's, or under one 60 Hz frame; one core: cpu {args.pin} "
@@ -275,7 +309,8 @@ def main():
     parser.add_argument("--quick", action="store_true", help="one short round of everything")
     parser.add_argument("--program", help="the drill to measure (default: BUILD_DIR/app/contavel)")
     parser.add_argument("--only", default="startup,idle,keys,pinned,inprocess",
-                        help="comma-separated parts to run: startup, idle, keys, pinned, inprocess")
+                        help="comma-separated parts to run: startup, idle, keys, pinned, inprocess, wine")
+    parser.add_argument("--windows", default="build/windows", help="the Windows build, for the wine part")
     parser.add_argument("--pin", type=int, default=max(os.sched_getaffinity(0)),
                         help="the core of the pinned run (default: the last one this process may use)")
     args = parser.parse_args()
@@ -297,6 +332,8 @@ def main():
         interaction_and_idle(args.build, args, samples, {"pinned"}, pin=args.pin)
     if "inprocess" in parts:
         inprocess(args.build, args, samples)
+    if "wine" in parts:
+        under_wine(args.build, args, samples)
     table(samples, args)
     return 0
 

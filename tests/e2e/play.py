@@ -12,7 +12,12 @@ the moment the window shows, a right answer, the window hidden and brought back,
 
 With --screens 2 the X server has two screens and the window manager and the program are on the second.
 
+With --wine, PROGRAM is a Windows program run under Wine (in the caller's WINEPREFIX): the X window
+hints are Wine's, so only what Windows asks of the window is checked of them (off the task bar while
+shown), and minimizing is left out.
+
 usage: play.py PROGRAM [--wm openbox|openbox+tint2|icewm] [--screen WxH] [--screens 1|2] [--scale F] [--shots DIR]
+                       [--wine]
        play.py PROGRAM --desktop NAME [--shots DIR]
 """
 
@@ -287,6 +292,7 @@ def main():
     parser.add_argument("--screens", type=int, choices=[1, 2], default=1)
     parser.add_argument("--scale", type=float)
     parser.add_argument("--shots")
+    parser.add_argument("--wine", action="store_true")
     args = parser.parse_args()
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
@@ -306,6 +312,8 @@ def main():
                 start_panel(desktop, screen_size)
         # A program given as a command line (a menu entry's Exec) is split as a desktop would.
         argv = [args.program] if os.path.exists(args.program) else args.program.split()
+        if args.wine:
+            argv = ["wine", *argv]
         program = desktop.start("program", argv, vital=True)
         wait_for = desktop.wait_for  # every wait below also notices the program or the desktop dying
         window = desktop.window("^Contavel - ")
@@ -339,14 +347,17 @@ def main():
         checks.check("the whole drawing is on screen", end[0] < screen_size[0] and end[1] < screen_size[1]
                      and end[0] < client[0] + client[2] and end[1] < client[1] + client[3], f"{end} {client}")
 
-        may_minimize = check_frame_hints(checks, env, window) if args.wm else False
+        if args.wine:
+            state = window_state(env, window)
+            checks.check("off the task bar while shown", "SKIP_TASKBAR" in state, state)
+        may_minimize = check_frame_hints(checks, env, window) if args.wm and not args.wine else False
         shot = (lambda name: os.path.join(args.shots, name)) if args.shots else (lambda name: None)
 
         # Look 1: a new number on the beads, the gradient behind.
         drill.look(shot("look-1-gradient.png"))
         checks.check("first exercise shows the gradient", is_gradient(drill.background()), drill.background())
         number = shown_number(drill, wait_for)
-        if args.wm:
+        if args.wm and not args.wine:
             check_minimize(checks, args, desktop, window, screen_size, may_minimize)
 
         # Look 2: the first key uncovers the start tint.

@@ -10,7 +10,9 @@
 #include "window/tavola.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QTest>
 
 #include <deque>
@@ -96,6 +98,22 @@ inline bool showsGradient(QWidget* surface) {
     const QColor bottom = shown.pixelColor(freeBottom(surface));
     return top.red() == 180 && top.green() == 0 && top.blue() <= 5 && bottom.red() == 180 &&
            bottom.green() == 0 && bottom.blue() >= 250;
+}
+
+// A picture as the build made it, at one size, as the window's icons read it: on Windows the
+// rendering the build machine made (there is no SVG module there), elsewhere the SVG image plugin's.
+inline QImage builtPicture(const QString& file, QSize size) {
+#ifdef Q_OS_WIN
+    const QString name = QFileInfo(file).completeBaseName();
+    QImageReader reader(QStringLiteral(":/contavel/rendered/%1-%2.png").arg(name).arg(size.width()));
+    return reader.read()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .convertToFormat(QImage::Format_ARGB32);
+#else
+    QImageReader reader(file);
+    reader.setScaledSize(size);
+    return reader.read().convertToFormat(QImage::Format_ARGB32);
+#endif
 }
 
 #define CONTAVEL_TEST_MAIN(TestObject)                                                                       \

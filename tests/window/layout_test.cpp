@@ -9,7 +9,6 @@
 #include "window/paint/shape.h"
 
 #include <QFontInfo>
-#include <QImageReader>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -97,9 +96,7 @@ protected:
 };
 
 QImage drawing(const QString& file, int size) {
-    QImageReader reader(file);
-    reader.setScaledSize(QSize(size, size));
-    return reader.read().convertToFormat(QImage::Format_ARGB32);
+    return builtPicture(file, QSize(size, size));
 }
 
 QImage pixmapOf(const QIcon& icon, int size, QIcon::Mode mode = QIcon::Normal) {

@@ -13,7 +13,6 @@
 #include "window/messageboxes.h"
 #include "window/paint/focusframe.h"
 
-#include <QImageReader>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -82,8 +81,12 @@ void ScreenTest::drawingFitsScreen() {
         QVERIFY(item || widget);
         const QRect actual = item ? item->box() : widget->geometry();
         const bool sizesItself = qobject_cast<CaptionLabel*>(widget);
-        const bool placed = std::abs(actual.left() - expected.left()) <= 1 &&
-                            std::abs(actual.top() - expected.top()) <= 1 &&
+        // The factor is read off a width rounded to the pixel: far from the origin, that half pixel
+        // grows with the distance.
+        const double slackX = 1 + row.place.left / 15.0 * 0.5 / 481,
+                     slackY = 1 + row.place.top / 15.0 * 0.5 / 481;
+        const bool placed = std::abs(actual.left() - expected.left()) <= slackX &&
+                            std::abs(actual.top() - expected.top()) <= slackY &&
                             (sizesItself || (std::abs(actual.width() - expected.width()) <= 1.5 &&
                                              std::abs(actual.height() - expected.height()) <= 1.5));
         QVERIFY2(placed,
@@ -190,11 +193,10 @@ void ScreenTest::picturesDrawnAtDeviceSize() {
     for (const qreal ratio : {exit->devicePixelRatioF(), 1.0, 2.0}) {
         const QPixmap shown = exit->icon().pixmap(exit->iconSize(), ratio);
         QCOMPARE(shown.size(), (QSizeF(exit->iconSize()) * ratio).toSize());
-        QImageReader reader(shown.width() < 24 ? ":/contavel/exit-16.svg" : ":/contavel/exit.svg");
-        reader.setScaledSize(shown.size());
+        const QString file = shown.width() < 24 ? ":/contavel/exit-16.svg" : ":/contavel/exit.svg";
         QImage drawn = shown.toImage().convertToFormat(QImage::Format_ARGB32);
         drawn.setDevicePixelRatio(1);
-        QVERIFY2(drawn == reader.read().convertToFormat(QImage::Format_ARGB32),
+        QVERIFY2(drawn == builtPicture(file, shown.size()),
                  qPrintable(QString("%1 px at ratio %2").arg(shown.width()).arg(ratio)));
     }
 }
