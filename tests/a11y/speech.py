@@ -101,12 +101,15 @@ def italian_locale(folder):
     """An Italian UTF-8 locale made for the screen reader, whatever locales the machine has: its
     words follow the locale, and under the C locale gettext ignores LANGUAGE."""
     locales = os.path.join(folder, "locales")
-    os.makedirs(locales)
+    environment = {"LOCPATH": locales, "LC_ALL": "it_IT.UTF-8", "LANGUAGE": "it_IT:it"}
+    if os.path.isdir(os.path.join(locales, "it_IT.UTF-8")):
+        return environment  # made for an earlier screen reader of the same run
+    os.makedirs(locales, exist_ok=True)
     made = subprocess.run(["localedef", "-i", "it_IT", "-f", "UTF-8", os.path.join(locales, "it_IT.UTF-8")],
                           capture_output=True, text=True, timeout=120)
     if made.returncode != 0:
         raise AssertionError(f"no Italian locale for the screen reader: {made.stdout}{made.stderr}")
-    return {"LOCPATH": locales, "LC_ALL": "it_IT.UTF-8", "LANGUAGE": "it_IT:it"}
+    return environment
 
 
 def ask_new_competition(d, nuovo):
@@ -121,7 +124,18 @@ class Done(Exception):
     """The run asked for has been played."""
 
 
-def starts_under_load(d, log, checks, program, pinned):
+def start_screen_reader(d, log, prefs, pinned):
+    """Starts the screen reader and waits until it listens; returns its process."""
+    mark = len(log.lines)
+    reader = d.start("screen reader", [*pinned, own_screen_reader(d.work), "-u", prefs, "--debug-file", log.path],
+                     env=italian_locale(d.work), vital=True)
+    # Its words once it listens, as each release logs them.
+    d.wait_for("the screen reader", lambda: any(re.search(r"ORCA: Starting (registry|Atspi main event loop)", line)
+                                                for line in log.lines[mark:]), timeout=60)
+    return reader
+
+
+def starts_under_load(d, log, checks, program, prefs, pinned):
     """Starts the program a few times on a core kept busy for a bounded time, beside the screen
     reader, and checks that the screen reader says the answer box each time (the window's title
     before it may be skipped when the focus arrives first: the child needs to hear where to type).
@@ -129,6 +143,10 @@ def starts_under_load(d, log, checks, program, pinned):
     run, is left alone."""
     d.start("load", ["stress-ng", "--cpu", "2", "--taskset", pinned[-1], "--timeout", "120s", "--quiet"])
     for attempt in range(1, STARTS_UNDER_LOAD + 1):
+        # A screen reader of its own for each start: Orca 48 keeps the objects of a program that has
+        # gone as dead by their Python identity, and a later program's object that is given the same
+        # one is taken for dead, its focus never said.
+        reader = start_screen_reader(d, log, prefs, pinned)
         mark = len(log.lines)
         d.start_program(program, prefix=pinned)
 
@@ -142,6 +160,7 @@ def starts_under_load(d, log, checks, program, pinned):
         checks.check(f"start {attempt} under load: the answer box is announced", ok, log.said(mark))
         print(f"start {attempt} under load:", log.said(mark))
         d.end(d.find(d.program))
+        d.end(d.find(reader))
 
 
 def main():
@@ -161,15 +180,11 @@ def main():
         log = DebugLog(args.log)
         # Under load, the screen reader and the program share one busy core.
         pinned = ["taskset", "-c", str(min(os.sched_getaffinity(0)))] if args.under_load else []
-        d.start("screen reader", [*pinned, own_screen_reader(d.work), "-u", prefs, "--debug-file", log.path],
-                env=italian_locale(d.work), vital=True)
         try:
-            # Its words once it listens, as each release logs them.
-            d.wait_for("the screen reader", lambda: any(re.search(r"ORCA: Starting (registry|Atspi main event loop)",
-                                                                  line) for line in log.lines), timeout=60)
             if args.under_load:
-                starts_under_load(d, log, checks, args.program, pinned)
+                starts_under_load(d, log, checks, args.program, prefs, pinned)
                 raise Done()
+            start_screen_reader(d, log, prefs, pinned)
             d.start_program(args.program)
             drill = d.abacus()
             number = desk.new_exercise_on_screen(drill)
