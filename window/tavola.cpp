@@ -335,7 +335,13 @@ void Tavola::showVerdict(QColor colour, const QString& caption) {
 // The commands that end a competition: "nuovo" and the exit button.
 
 void Tavola::nuovaGara() {
-    if (askNewCompetition(this)) emit newCompetitionConfirmed();
+    if (askNewCompetition(this)) {
+        emit newCompetitionConfirmed();
+        return;
+    }
+    // Chosen from the bar by the keyboard, the box would give the focus back to the bar, which a
+    // screen reader then names while the keys go to the drill: the focus goes where they go.
+    drillFocus()->setFocus(Qt::OtherFocusReason);
 }
 
 void Tavola::esci() {

@@ -23,6 +23,7 @@ import re
 import subprocess
 import sys
 import threading
+import time
 import tty
 
 import desk
@@ -200,6 +201,18 @@ def main():
                 desk.wait_for(what, lambda: any(probe(s) for s in log.said(mark)))
                 return log.said(mark)
 
+            def quiet(mark, still=1.5):
+                """What was said from mark on, once the screen reader has said nothing for a while."""
+                seen = [None, time.monotonic()]
+
+                def still_for():
+                    said = log.said(mark)
+                    if said != seen[0]:
+                        seen[:] = [said, time.monotonic()]
+                    return time.monotonic() - seen[1] >= still
+                desk.wait_for("the screen reader quiet", still_for)
+                return log.said(mark)
+
             def secret_kept(step, number, utterances):
                 digits, words = str(number), desk.words_of(args.numlett_words, number)
                 told = [s for s in utterances if re.search(rf"(?<!\d){digits}(?!\d)", s)
@@ -272,17 +285,23 @@ def main():
             secret_kept("Alt+N", number, log.said(mark))
             print("Alt+N:", skipped)
 
-            # The new-competition box, answered No with Enter: back in the answer box, said at once.
+            # The new-competition box, chosen from the bar by the keyboard and answered No with Enter:
+            # back in the answer box, said at once and said last, not the bar it was chosen from.
             nuovo = [drill.origin[i] + desk.play.NUOVO_ON_MENU_BAR[i] for i in (0, 1)]
             mark = len(log.lines)
-            ask_new_competition(d, nuovo)
+            d.key("alt", "Right", "Return")
+            d.window("^INIZIARE NUOVA GARA$", visible=False)
             # Under load the screen reader can skip the question and say only the focused button.
             asked = after(mark, "the box announced", lambda s: "INIZIAMO UNA NUOVA GARA  ?" in s or s.startswith("No "))
             print("nuovo:", asked)
             mark = len(log.lines)
             d.key("Return")
-            back = after(mark, "the answer box announced after No", lambda s: s.startswith("Risposta"))
-            secret_kept("after No", number, log.said(mark))
+            after(mark, "the answer box announced after No", lambda s: s.startswith("Risposta"))
+            back = quiet(mark)
+            secret_kept("after No", number, back)
+            boxed = max(i for i, s in enumerate(back) if s.startswith("Risposta"))
+            checks.check("after No: the answer box is the last control named, not the menu bar",
+                         not any("barra dei men" in s or s.startswith("Menu") for s in back[boxed:]), back)
             print("No:", back)
 
             # Yes: a new window, its answer box said as at start.

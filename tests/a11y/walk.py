@@ -360,6 +360,30 @@ def main():
             listener.settle()
             nodes = tree()
             check_secret("Alt+N", number, nodes, listener.events[mark:])
+
+            # No to a new competition chosen from the bar by the keyboard: the focus, what it says and
+            # where the keys go agree on the answer box.
+            d.key("alt", "Right", "Return")
+            d.window("^INIZIARE NUOVA GARA$", visible=False)
+            listener.settle()
+            check_secret("new competition box, No", number, tree(), listener.events[mark:])
+            refused = len(listener.events)
+            d.key("Return")  # No is the default
+            listener.settle()
+            box = find(application(), "text", "Risposta")
+            gained = [e for e in listener.events[refused:] if e["type"] == "object:state-changed:focused"
+                      and e["detail"][0] == 1]
+            checks.check("No: the last focus news is the answer box's", gained and gained[-1]["source"] == box.path,
+                         [(e["source"], e["texts"][:1]) for e in gained])
+            check_focus("No", tree(), "text", "Risposta")
+            checks.check("No: the answer box alone is focused", [n["name"] for n in focused(tree())] == ["Risposta"],
+                         [(n["role"], n["name"]) for n in focused(tree())])
+            d.type("7")
+            listener.settle()
+            checks.check("No: a key typed lands in the answer box", box.queryText().getText(0, -1) == "7",
+                         box.queryText().getText(0, -1))
+            d.key("BackSpace")
+
             d.key("Tab")
             listener.settle()
             check_focus("Tab", tree(), "push button", "Nuovo calcolo")
