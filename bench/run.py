@@ -252,6 +252,9 @@ def table(samples, args):
     lines = [["figure", "unit", "ratio", "min", "median", "max", "ref min", "ref median", "ref max", "n",
               "target", "verdict"]]
     for heading, name, unit, scale, decimals, target in ROWS:
+        # The Wine rows need the Windows build: they show only when asked for.
+        if name.startswith("wine ") and "wine" not in args.parts:
+            continue
         mine, ref = samples.get("contavel", name), samples.get("reference", name)
         ratio = "-"
         if mine and ref and statistics.median(ref) > 0:
@@ -321,7 +324,7 @@ def main():
     args.idle_ms = 1000 if args.quick else 10000
     args.later_ms = 1000 if args.quick else 3000
 
-    parts = set(args.only.split(","))
+    parts = args.parts = set(args.only.split(","))
     samples = Samples()
     if "startup" in parts:
         startup(args.build, args, samples, "1280x800", args.later_ms)
