@@ -3,15 +3,12 @@
 #include "desktop/startup.h"
 
 #include "desktop/application.h"
-#include "desktop/drawingthreads.h"
-#include "desktop/ending.h"
+#include "desktop/startguard.h"
 
 #include <QApplication>
 
 #include <fontconfig/fontconfig.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -50,28 +47,13 @@ void keepOffMissingSessionBus() {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
-// A fatal message while the application starts means no display could be opened: say why and end
-// with the documented status instead of aborting with a core dump.
-QtMessageHandler defaultHandler = nullptr;
-
-void startupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    defaultHandler(type, context, message);
-    if (type != QtFatalMsg) return;
-    std::fflush(stderr);
-    std::_Exit(exitStatus::noDisplay);
-}
-
 } // namespace
 
 StartUp::StartUp() {
     smallThreadStacks();
-    if (!startDrawingThreads()) {
-        std::fputs("contavel: too little memory to start the threads it draws with\n", stderr);
-        std::_Exit(exitStatus::noRoomToDraw);
-    }
+    guardStart();
     choosePlatform();
     keepOffMissingSessionBus();
-    defaultHandler = qInstallMessageHandler(startupMessage);
     // Fontconfig reads its whole configuration when the first font is looked up. Let it do so while
     // Qt connects to the display, instead of while the window waits for its first fonts. Started
     // after the environment is set, which it reads; where no thread can start, the first font
@@ -87,7 +69,7 @@ StartUp::~StartUp() {
 }
 
 void StartUp::prepare(QApplication& application) {
-    qInstallMessageHandler(defaultHandler);
+    endStartGuard();
     // Docks and task switchers match the window to its menu entry by this id (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.contavel.Contavel"));
     // The X11 WM_CLASS class the menu entry names, whatever name the program was started under.

@@ -5,41 +5,18 @@
 #include "desktop/startup.h"
 
 #include "desktop/application.h"
-#include "desktop/drawingthreads.h"
-#include "desktop/ending.h"
+#include "desktop/startguard.h"
 
 #include <QApplication>
 
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// A fatal message while the application starts means the platform could not start: say why and end
-// with the documented status instead of aborting.
-QtMessageHandler defaultHandler = nullptr;
-
-void startupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    defaultHandler(type, context, message);
-    if (type != QtFatalMsg) return;
-    std::fflush(stderr);
-    std::_Exit(exitStatus::noDisplay);
-}
-
-} // namespace
-
 StartUp::StartUp() {
-    if (!startDrawingThreads()) {
-        std::fputs("contavel: too little memory to start the threads it draws with\n", stderr);
-        std::_Exit(exitStatus::noRoomToDraw);
-    }
-    defaultHandler = qInstallMessageHandler(startupMessage);
+    guardStart();
 }
 
 StartUp::~StartUp() = default;
 
 void StartUp::prepare(QApplication& application) {
-    qInstallMessageHandler(defaultHandler);
+    endStartGuard();
     QCoreApplication::setApplicationName(QStringLiteral("contavel"));
     prepareApplication(application);
 }
